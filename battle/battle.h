@@ -1,0 +1,84 @@
+#pragma once
+#include "app/random.h"
+#include "cards.h"
+#include "controls.h"
+
+#include <cstdint>
+#include <string>
+
+/// Sorts slots 1..count into ascending character-code order, exchanging pairs as the draw does.
+void sortHand(Hand& hand, int count);
+
+/// The draw's modal questions: a text prompt and a yes/no box.
+class Questions {
+public:
+    virtual ~Questions() = default;
+    /// Shows a text prompt; gives the text typed, or the empty text on Cancel.
+    virtual std::string inputBox(const std::string& prompt, const std::string& title,
+                                 const std::string& defaultText) = 0;
+    /// Shows a yes/no box with a question icon; true on Yes.
+    virtual bool yesNo(const std::string& text, const std::string& title) = 0;
+};
+
+/// Shows the pursuit window without blocking: creates it when it does not exist, brings it to
+/// the front when it does.
+class PursuitDisplay {
+public:
+    virtual ~PursuitDisplay() = default;
+    virtual void showPursuit() = 0;
+};
+
+/// The main window's battle: its variables, the state of the controls the rules touch, and
+/// the rules themselves. The procedures take no arguments and return nothing; they work in
+/// place on this state, and the window shows it afterwards.
+class Battle {
+public:
+    Battle(Cards& cards, RandomSource& random, Questions& questions, PursuitDisplay& pursuit);
+
+    // Handlers and procedures, named as the window's.
+    void Form_Load();
+    void menDraw_Click();
+    void menClear_Click();
+    void menDef_Click() { lblDefenderHand.visible = true; }
+    void menHide_Click() { lblDefenderHand.visible = false; }
+    void cmbAttacker_Click();
+    void AttackerPlay();
+    void defenderPlay();
+    void match();
+    void buildDeck();
+
+    // The battle's variables.
+    Cards& cards;
+    Deck deck;
+    std::int16_t attackerCount = 0;
+    std::int16_t defenderCount = 0;
+    std::int16_t attackerTactical = 0;
+    std::int16_t defenderTactical = 0;
+    double cardMatched = 0;
+    std::string generalSide;
+    std::string defenderCard;
+
+    // The controls, as far as the rules read or write them.
+    ComboList cmbAttacker;
+    ComboList cmbDefender;
+    Label lblCard;
+    Label lblDraw;
+    Label lblDefenderHand;
+    bool fraTarvelloEnabled = true;
+    ReserveOption frame1 = ReserveOption::none;
+    ProbeOption tarvelloOption = ProbeOption::none;
+
+private:
+    void reservePlayAs();
+    void generalProbeAs();
+    bool askNumber(const char* prompt, const char* title, int low, int high,
+                   std::int16_t& stored);
+    void shuffle();
+    void defenderMatches(int k);
+    bool defenderHoldsCard() const;
+    void rebuildAttackerList();
+
+    RandomSource& random_;
+    Questions& questions_;
+    PursuitDisplay& pursuit_;
+};

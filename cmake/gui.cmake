@@ -1,0 +1,1 @@
+# The windows and the program. Filled in with the windows.

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running and testing Tarvello need.
+# Quick when everything is already there: it asks dpkg first and installs only what is missing.
+set -euo pipefail
+
+packages=(
+  g++ cmake make pkg-config
+  qt6-base-dev libgl-dev
+  fonts-liberation2
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth
+)
+# Extra tools for the full test run (fuzzing, packaging checks, window-manager tests).
+if [ "${TARVELLO_SETUP_RUN_ONLY:-}" != 1 ]; then
+  packages+=(clang libclang-rt-14-dev desktop-file-utils appstream dpkg-dev file openbox)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing Debian packages: ${missing[*]}"
+if [ "$(id -u)" -eq 0 ]; then
+  sudo=()
+elif command -v sudo >/dev/null; then
+  echo "(through sudo)"
+  sudo=(sudo)
+else
+  echo "error: these packages are missing and there is no sudo to install them: ${missing[*]}" >&2
+  exit 1
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,114 @@
+#pragma once
+// Scripted stand-ins for the dice, the draw's questions and the pursuit window.
+#include "battle/battle.h"
+
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+/// Gives the values it was handed, in order; running out is a test failure.
+class ScriptedRandom : public RandomSource {
+public:
+    ScriptedRandom() = default;
+    ScriptedRandom(std::initializer_list<double> values) : values(values) {}
+    double next() override {
+        if (values.empty())
+            throw std::logic_error("ScriptedRandom: no value left");
+        ++drawn;
+        const double r = values.front();
+        values.pop_front();
+        return r;
+    }
+    void reseedFromClock() override { ++reseeds; }
+
+    std::deque<double> values;
+    int drawn = 0;
+    int reseeds = 0;
+};
+
+/// A value that makes a whole-number die show `face` (1 to 6).
+inline double face(int f) { return (f - 1 + 0.5) / 6.0; }
+
+/// Answers the prompts and questions from a script and records what was asked.
+class ScriptedQuestions : public Questions {
+public:
+    struct Asked {
+        std::string kind, text, title, defaultText;
+    };
+    std::string inputBox(const std::string& prompt, const std::string& title,
+                         const std::string& defaultText) override {
+        asked.push_back({"prompt", prompt, title, defaultText});
+        if (entries.empty())
+            throw std::logic_error("ScriptedQuestions: unexpected prompt " + prompt);
+        std::string e = entries.front();
+        entries.pop_front();
+        return e;
+    }
+    bool yesNo(const std::string& text, const std::string& title) override {
+        asked.push_back({"question", text, title, ""});
+        if (answers.empty())
+            throw std::logic_error("ScriptedQuestions: unexpected question " + text);
+        const bool a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+
+    std::deque<std::string> entries;
+    std::deque<bool> answers;
+    std::vector<Asked> asked;
+};
+
+class CountingPursuit : public PursuitDisplay {
+public:
+    void showPursuit() override { ++shown; }
+    int shown = 0;
+};
+
+/// A battle with its fakes, loaded as at start-up.
+struct Table {
+    Cards cards;
+    ScriptedRandom random;
+    ScriptedQuestions questions;
+    CountingPursuit pursuit;
+    Battle battle{cards, random, questions, pursuit};
+
+    Table() { battle.Form_Load(); }
+
+    /// Puts the given cards in a hand's first slots and sets its count.
+    void attacker(std::vector<std::string> hand) {
+        battle.attackerCount = static_cast<std::int16_t>(hand.size());
+        for (int i = 1; i <= 20; ++i)
+            cards.attackerHand(i) = i <= static_cast<int>(hand.size()) ? hand[i - 1] : "";
+        battle.cmbAttacker.clear();
+        for (const auto& c : hand)
+            if (!c.empty())
+                battle.cmbAttacker.addItem(c);
+    }
+    void defender(std::vector<std::string> hand) {
+        battle.defenderCount = static_cast<std::int16_t>(hand.size());
+        for (int i = 1; i <= 20; ++i)
+            cards.defenderHand(i) = i <= static_cast<int>(hand.size()) ? hand[i - 1] : "";
+    }
+    /// Picks the first listed item with this text, as the user would.
+    void pick(const std::string& c) {
+        auto& items = battle.cmbAttacker.items;
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (items[i] == c) {
+                battle.cmbAttacker.currentIndex = static_cast<int>(i);
+                return;
+            }
+        throw std::logic_error("not in the attacker's list: " + c);
+    }
+    void play(const std::string& c) {
+        pick(c);
+        battle.cmbAttacker_Click();
+    }
+    std::vector<std::string> hand(const Hand& h, int count) const {
+        std::vector<std::string> out;
+        for (int i = 1; i <= count; ++i)
+            out.push_back(h(i));
+        return out;
+    }
+};
