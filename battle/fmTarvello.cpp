@@ -1,0 +1,3 @@
+#include "fmTarvello.h"
+
+fmTarvello::fmTarvello(Battle& battle) : battle_(battle) {}

@@ -1,0 +1,3 @@
+#include "fmHelp.h"
+
+fmHelp::fmHelp() : QDialog(nullptr) {}
