@@ -8,3 +8,6 @@ jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
+
+# The Debian package: contents, dependencies, desktop entry, AppStream metadata, lintian.
+bash scripts/package.sh build

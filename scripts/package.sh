@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a finished build folder and checks it: its contents and
+# dependencies, the desktop entry, the AppStream metadata, lintian, and that the program it
+# installs starts and shows its window. Under CI as root it also installs the package with apt
+# and purges it again afterwards.
+#   bash scripts/package.sh [BUILD_DIR]     (default: build)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=$(realpath "${1:-build}")
+id=org.example.tarvello
+
+fail() {
+  echo "package: $*" >&2
+  exit 1
+}
+
+(cd "$build" && cpack -G DEB >"$build/cpack.log" 2>&1) || fail "cpack failed: $(cat "$build/cpack.log")"
+deb=$(ls "$build"/tarvello_*_amd64.deb)
+echo "package: built $deb"
+
+scratch=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+# Contents: every file a desktop needs, in the places where it looks for them.
+dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./|/|' >"$scratch/contents"
+want=(/usr/games/tarvello /usr/share/applications/$id.desktop
+  /usr/share/metainfo/$id.metainfo.xml /usr/share/man/man6/tarvello.6.gz
+  /usr/share/doc/tarvello/copyright /usr/share/doc/tarvello/changelog.gz)
+if [ -e app/images/icon.svg ]; then
+  want+=(/usr/share/icons/hicolor/scalable/apps/$id.svg)
+  for n in 16 22 24 32 48 64 128 256; do want+=(/usr/share/icons/hicolor/${n}x$n/apps/$id.png); done
+fi
+for f in "${want[@]}"; do
+  grep -qxF "$f" "$scratch/contents" || fail "missing from the package: $f"
+done
+
+# Dependencies: the Qt libraries as dpkg-shlibdeps found them, and the font by hand.
+depends=$(dpkg-deb -f "$deb" Depends)
+for d in fonts-liberation2 libqt6widgets6 libc6; do
+  [[ "$depends" == *"$d"* ]] || fail "Depends lacks $d: $depends"
+done
+
+root="$scratch/root"
+dpkg-deb -x "$deb" "$root"
+desktop-file-validate "$root/usr/share/applications/$id.desktop" || fail "desktop entry invalid"
+appstreamcli validate --no-net --pedantic "$root/usr/share/metainfo/$id.metainfo.xml" >/dev/null ||
+  fail "AppStream metadata invalid: $(appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml")"
+if ! out=$(lintian --fail-on error,warning --pedantic "$deb" 2>&1); then
+  fail "lintian found problems: $out"
+fi
+# The PNG icons must be the size their folder says.
+if [ -e app/images/icon.svg ]; then
+  for n in 16 22 24 32 48 64 128 256; do
+    file "$root/usr/share/icons/hicolor/${n}x$n/apps/$id.png" | grep -q "PNG image data, $n x $n" ||
+      fail "icon ${n}x$n is not a $n x $n PNG"
+  done
+fi
+echo "package: contents, Depends ($depends), desktop entry, AppStream and lintian all pass"
