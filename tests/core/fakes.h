@@ -10,30 +10,64 @@
 
 /// Gives the values it was handed, in order; running out is a test failure.
 class ScriptedRandom : public RandomSource {
-public:
+  public:
     ScriptedRandom() = default;
     ScriptedRandom(std::initializer_list<double> values) : values(values) {}
     double next() override {
         if (values.empty())
             throw std::logic_error("ScriptedRandom: no value left");
         ++drawn;
+        log += 'n';
         const double r = values.front();
         values.pop_front();
         return r;
     }
-    void reseedFromClock() override { ++reseeds; }
+    void reseedFromClock() override {
+        ++reseeds;
+        log += 'R';
+    }
+    void add(const std::vector<double>& more) {
+        values.insert(values.end(), more.begin(), more.end());
+    }
 
     std::deque<double> values;
     int drawn = 0;
     int reseeds = 0;
+    /// The order of calls: 'R' for a reseed, 'n' for a value drawn.
+    std::string log;
 };
 
 /// A value that makes a whole-number die show `face` (1 to 6).
-inline double face(int f) { return (f - 1 + 0.5) / 6.0; }
+inline double face(int f) {
+    return (f - 1 + 0.5) / 6.0;
+}
+
+/// A value that makes the shuffle pick deck position `j` (1 to 48).
+inline double position(int j) {
+    return (j - 1 + 0.5) / 48.0;
+}
+
+/// The 48 values of a shuffle that leaves the deck as it stands.
+inline std::vector<double> keepOrder() {
+    std::vector<double> v;
+    for (int k = 1; k <= 48; ++k)
+        v.push_back(position(k));
+    return v;
+}
+
+/// The 48 values of a shuffle that brings deck positions `from` to the top in the given order
+/// and leaves the rest where they are. Each position is beyond from.size() and named once, or
+/// is its own place in the list (the card stays where it is).
+inline std::vector<double> bringToTop(const std::vector<int>& from) {
+    std::vector<double> v = keepOrder();
+    for (std::size_t k = 0; k < from.size(); ++k)
+        v[k] = position(from[k]);
+    return v;
+}
 
 /// Answers the prompts and questions from a script and records what was asked.
 class ScriptedQuestions : public Questions {
-public:
+  public:
     struct Asked {
         std::string kind, text, title, defaultText;
     };
@@ -61,7 +95,7 @@ public:
 };
 
 class CountingPursuit : public PursuitDisplay {
-public:
+  public:
     void showPursuit() override { ++shown; }
     int shown = 0;
 };
@@ -104,6 +138,14 @@ struct Table {
     void play(const std::string& c) {
         pick(c);
         battle.cmbAttacker_Click();
+    }
+    /// A whole draw: the four entries, the answers to the questions, the shuffle's values.
+    void draw(std::vector<std::string> entries, std::vector<bool> answers,
+              const std::vector<double>& shuffle) {
+        questions.entries.assign(entries.begin(), entries.end());
+        questions.answers.assign(answers.begin(), answers.end());
+        random.add(shuffle);
+        battle.menDraw_Click();
     }
     std::vector<std::string> hand(const Hand& h, int count) const {
         std::vector<std::string> out;
