@@ -1,3 +1,76 @@
 #include "fmHelp.h"
 
-fmHelp::fmHelp() : QDialog(nullptr) {}
+#include "app/look.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+const QString fmHelp::contactAddress = QStringLiteral("tarvello-problems@example.org");
+
+namespace {
+QLabel* note(QWidget* parent, const char* name, const QString& text, QRect place) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(place);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    label->setFont(timesFont(9.75));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setWordWrap(true);
+    return label;
+}
+} // namespace
+
+fmHelp::fmHelp() : QDialog(nullptr) {
+    setObjectName(QStringLiteral("fmHelp"));
+    // A window of its own beside the main window, which must not keep the program alive.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setWindowTitle(QStringLiteral("Help"));
+    QPalette background = palette();
+    background.setColor(QPalette::Window, tarvelloBlue());
+    background.setColor(QPalette::Button, tarvelloBlue());
+    setPalette(background);
+
+    const QPoint screen = QGuiApplication::primaryScreen()->geometry().topLeft();
+    setGeometry(twipsRect(7230, 1410, 4605, 5760).translated(screen));
+    setFixedSize(size());
+
+    lbLHelp = note(this, "lbLHelp",
+                   QStringLiteral("(1) Tarvello allows the user to play attacker cards.  Defender "
+                                  "cards are played by the computer as are attacker matches of "
+                                  "defender cards."),
+                   twipsRect(300, 360, 3735, 855));
+    Label1 = note(this, "Label1",
+                  QStringLiteral("(2) To start left click on the head or right click on an empty "
+                                 "area of the screen"),
+                  twipsRect(300, 1560, 3855, 495));
+    Label2 = note(this, "Label2",
+                  QStringLiteral("(3) If Tarvello is not in play with the attacker the Tarvello "
+                                 "box will be dimmed."),
+                  twipsRect(300, 2400, 3855, 495));
+    Label3 = note(this, "Label3",
+                  QStringLiteral("(4) The defender's cards should only be viewed to check that "
+                                 "the defender is not cheating.  Please report any problems - ") +
+                      contactAddress,
+                  twipsRect(300, 3120, 3855, 975));
+    Label4 = note(this, "Label4",
+                  QStringLiteral("(5) Left click on a card in the attacker's drop down box to "
+                                 "play that card.  The cards in the defender's box show what he "
+                                 "has played and cannot be selected"),
+                  twipsRect(300, 4200, 3615, 855));
+    Label5 = note(this, "Label5", QStringLiteral("Tarvello version 1.1"),
+                  twipsRect(360, 5160, 1935, 495));
+
+    cmdClose = new QPushButton(QStringLiteral("Close"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    cmdClose->setGeometry(twipsRect(2880, 5160, 1455, 495));
+    connect(cmdClose, &QPushButton::clicked, this, &fmHelp::cmdClose_Click);
+}
+
+void fmHelp::cmdClose_Click() {
+    hide();
+}

@@ -1,9 +1,27 @@
 #pragma once
 #include <QDialog>
 
-/// The help window: five notes on how to use the program, and the version.
+class QLabel;
+class QPushButton;
+
+/// The help window: five notes on how to use the program, and the version. Close hides it;
+/// the same window is shown again, where the user left it.
 class fmHelp : public QDialog {
     Q_OBJECT
-public:
+  public:
     fmHelp();
+
+    /// Where users are asked to report problems (the end of note (4)).
+    static const QString contactAddress;
+
+    void cmdClose_Click();
+
+  private:
+    QLabel* lbLHelp;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QLabel* Label4;
+    QLabel* Label5;
+    QPushButton* cmdClose;
 };

@@ -1,14 +1,129 @@
 #include "fmPursuit.h"
 
-fmPursuit::fmPursuit(const Cards&, RandomSource&) : QDialog(nullptr) {}
+#include "app/look.h"
 
-PursuitWindow::~PursuitWindow() { delete window_; }
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+
+namespace {
+template <typename W> W* control(QWidget* parent, const char* name, QRect place) {
+    auto* w = new W(parent);
+    w->setObjectName(QString::fromLatin1(name));
+    w->setGeometry(place);
+    return w;
+}
+
+QLabel* resultLine(QWidget* parent, const char* name, QRect place) {
+    auto* label = control<QLabel>(parent, name, place);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setWordWrap(true);
+    return label;
+}
+
+QPushButton* colouredButton(QWidget* parent, const char* name, const QString& caption,
+                            QRect place) {
+    auto* button = control<QPushButton>(parent, name, place);
+    button->setText(caption);
+    QPalette face = button->palette();
+    face.setColor(QPalette::Button, tarvelloBlue());
+    button->setPalette(face);
+    return button;
+}
+} // namespace
+
+fmPursuit::fmPursuit(const Cards& cards, RandomSource& random)
+    : QDialog(nullptr), cards_(cards), pursuit_(random) {
+    setObjectName(QStringLiteral("fmPursuit"));
+    // An ordinary top-level window of its own, not a dialog tied to the main window; it
+    // must not keep the program alive once the main window has gone.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setWindowTitle(QStringLiteral("Pursuit"));
+    QPalette background = palette();
+    background.setColor(QPalette::Window, tarvelloBlue());
+    setPalette(background);
+
+    const QPoint screen = QGuiApplication::primaryScreen()->geometry().topLeft();
+    setGeometry(twipsRect(4215, 4920, 5250, 2865).translated(screen));
+    setFixedSize(size());
+
+    // Only the frame's caption is in Times New Roman: its option buttons keep the window's
+    // font, so they are given it explicitly instead of inheriting the frame's.
+    fraSize = control<QGroupBox>(this, "fraSize", twipsRect(240, 120, 2295, 1575));
+    fraSize->setTitle(QStringLiteral("Loser Force Size"));
+    fraSize->setFlat(true);
+    fraSize->setStyleSheet(QStringLiteral("QGroupBox#fraSize { border: none; }"));
+    fraSize->setFont(timesFont(9.75));
+    opt1CU = control<QRadioButton>(fraSize, "opt1CU", twipsRect(120, 360, 1455, 375));
+    opt1CU->setText(QStringLiteral("1-4 CUs"));
+    opt1CU->setFont(font());
+    opt5CU = control<QRadioButton>(fraSize, "opt5CU", twipsRect(120, 960, 1215, 495));
+    opt5CU->setText(QStringLiteral("5+ CUs"));
+    opt5CU->setFont(font());
+
+    lblWin = resultLine(this, "lblWin", twipsRect(2640, 240, 2295, 495));
+    lblLose = resultLine(this, "lblLose", twipsRect(2640, 1080, 2295, 495));
+
+    cmdPursue = colouredButton(this, "cmdPursue", QStringLiteral("Pursue"),
+                               twipsRect(600, 1920, 1575, 495));
+    cmdClose =
+        colouredButton(this, "cmdClose", QStringLiteral("Close"), twipsRect(3120, 1920, 1575, 495));
+    // Enter presses Close from the option buttons too. A focused Pursue button still takes
+    // Enter itself, as a focused push button does on every desktop.
+    cmdClose->setDefault(true);
+
+    setTabOrder(opt1CU, opt5CU);
+    setTabOrder(opt5CU, cmdPursue);
+    setTabOrder(cmdPursue, cmdClose);
+
+    connect(cmdPursue, &QPushButton::clicked, this, &fmPursuit::cmdPursue_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &fmPursuit::cmdClose_Click);
+
+    Form_Load();
+}
+
+void fmPursuit::Form_Load() {
+    opt1CU->setChecked(true);
+    opt1CU->setFocus();
+    lblLose->setText(QStringLiteral("Loser Losses"));
+    lblWin->setText(QStringLiteral("Winner Losses"));
+}
+
+void fmPursuit::cmdPursue_Click() {
+    const ForceSize size = opt1CU->isChecked() ? ForceSize::oneToFour : ForceSize::fivePlus;
+    const PursuitResult result = pursuit_.cmdPursue_Click(cards_, size);
+    lblWin->setText(QString::fromStdString(result.lblWin));
+    lblLose->setText(QString::fromStdString(result.lblLose));
+}
+
+void fmPursuit::cmdClose_Click() {
+    const auto answer =
+        QMessageBox::question(this, QStringLiteral("Close"), QStringLiteral("Are you Sure?"),
+                              QMessageBox::Yes | QMessageBox::No);
+    if (answer == QMessageBox::Yes)
+        close();
+}
+
+PursuitWindow::~PursuitWindow() {
+    delete window_;
+}
 
 void PursuitWindow::showPursuit() {
-    if (!window_) {
+    // A closed window is only waiting for its deferred deletion: finish it off now so that
+    // this showing creates the window afresh.
+    if (window_ && window_->isHidden())
+        delete window_;
+    if (!window_)
         window_ = new fmPursuit(cards_, random_);
-        window_->setAttribute(Qt::WA_DeleteOnClose);
-    }
+    window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
     window_->show();
     window_->raise();
     window_->activateWindow();

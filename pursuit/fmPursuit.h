@@ -5,24 +5,51 @@
 #include <QDialog>
 #include <QPointer>
 
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
 /// The pursuit window: a modeless top-level window that turns the end of a battle into losses.
+/// It destroys itself when closed (Close and Yes, its frame's close box, or Escape).
 class fmPursuit : public QDialog {
     Q_OBJECT
-public:
+  public:
     fmPursuit(const Cards& cards, RandomSource& random);
+
+    /// Runs once, when the window is created, before it is first drawn.
+    void Form_Load();
+    /// Rolls the two dice against the battle's values as they stand at this press.
+    void cmdPursue_Click();
+    /// Asks "Are you Sure?"; Yes closes and destroys the window.
+    void cmdClose_Click();
+
+  private:
+    const Cards& cards_;
+    Pursuit pursuit_;
+
+    QGroupBox* fraSize;
+    QRadioButton* opt1CU;
+    QRadioButton* opt5CU;
+    QLabel* lblWin;
+    QLabel* lblLose;
+    QPushButton* cmdPursue;
+    QPushButton* cmdClose;
 };
 
 /// Shows the single pursuit window: creates it when it does not exist, brings it to the front
 /// when it does.
 class PursuitWindow : public PursuitDisplay {
-public:
+  public:
     PursuitWindow(const Cards& cards, RandomSource& random) : cards_(cards), random_(random) {}
     ~PursuitWindow() override;
+    PursuitWindow(const PursuitWindow&) = delete;
+    PursuitWindow& operator=(const PursuitWindow&) = delete;
     void showPursuit() override;
     /// The open window, or null.
     fmPursuit* window() const { return window_; }
 
-private:
+  private:
     const Cards& cards_;
     RandomSource& random_;
     QPointer<fmPursuit> window_;
