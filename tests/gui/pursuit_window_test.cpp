@@ -1,0 +1,322 @@
+// The pursuit window on the offscreen platform: layout, the presses through the real dice
+// rules, and its life from creation to destruction.
+#include "pursuit/fmPursuit.h"
+#include "tests/core/fakes.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+/// What a modal message box showed before the test answered it.
+struct Box {
+    QString text, title;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool yesAndNo = false;
+};
+
+/// The answer to one modal message box, filled in once the box has been answered.
+struct Answer {
+    std::optional<Box> box;
+    bool stop = false; // stops waiting for a box that is not to come
+};
+
+void poll(QMessageBox::StandardButton button, std::shared_ptr<Answer> answer, int triesLeft) {
+    QTimer::singleShot(10, [=] {
+        if (answer->stop || triesLeft == 0)
+            return;
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            poll(button, answer, triesLeft - 1);
+            return;
+        }
+        answer->box = Box{box->text(), box->windowTitle(), box->icon(),
+                          box->standardButtons() == (QMessageBox::Yes | QMessageBox::No)};
+        box->button(button)->click();
+    });
+}
+
+/// Answers the next modal message box with `button`, within two seconds. Scheduled before
+/// the call that blocks; polls until the box is up, records what it shows, then presses.
+std::shared_ptr<Answer> answerNextBox(QMessageBox::StandardButton button) {
+    auto answer = std::make_shared<Answer>();
+    poll(button, answer, 200);
+    return answer;
+}
+
+/// Lets closed windows finish their deferred deletion.
+void settle() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+class PursuitWindowTest : public ::testing::Test {
+  protected:
+    void TearDown() override {
+        // No box may be left waiting for an answer.
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+    fmPursuit* shown() {
+        display.showPursuit();
+        fmPursuit* w = display.window();
+        EXPECT_NE(w, nullptr);
+        return w;
+    }
+    template <typename W> W* child(const char* name) {
+        W* w = display.window()->findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    QString win() { return child<QLabel>("lblWin")->text(); }
+    QString lose() { return child<QLabel>("lblLose")->text(); }
+    void press(const char* button) {
+        QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton);
+    }
+
+    Cards cards;
+    ScriptedRandom random;
+    PursuitWindow display{cards, random};
+};
+
+TEST_F(PursuitWindowTest, ControlsStandAtTheirPlacesWithTheirCaptions) {
+    fmPursuit* w = shown();
+    const QPoint screen = QGuiApplication::primaryScreen()->geometry().topLeft();
+    EXPECT_EQ(w->windowTitle(), "Pursuit");
+    EXPECT_EQ(w->geometry(), QRect(281, 328, 350, 191).translated(screen));
+    EXPECT_EQ(w->parent(), nullptr);
+    EXPECT_FALSE(w->isModal());
+    EXPECT_FALSE(w->testAttribute(Qt::WA_QuitOnClose));
+    EXPECT_EQ(w->palette().color(QPalette::Window), QColor(128, 128, 255));
+
+    struct Row {
+        const char* name;
+        QRect place;
+        QString caption;
+    };
+    const Row rows[] = {
+        {"fraSize", {16, 8, 153, 105}, "Loser Force Size"},
+        {"opt1CU", {8, 24, 97, 25}, "1-4 CUs"},
+        {"opt5CU", {8, 64, 81, 33}, "5+ CUs"},
+        {"lblWin", {176, 16, 153, 33}, "Winner Losses"},
+        {"lblLose", {176, 72, 153, 33}, "Loser Losses"},
+        {"cmdPursue", {40, 128, 105, 33}, "Pursue"},
+        {"cmdClose", {208, 128, 105, 33}, "Close"},
+    };
+    for (const Row& row : rows) {
+        QWidget* c = child<QWidget>(row.name);
+        EXPECT_EQ(c->geometry(), row.place) << row.name;
+        QString caption;
+        if (auto* b = qobject_cast<QAbstractButton*>(c))
+            caption = b->text();
+        else if (auto* l = qobject_cast<QLabel*>(c))
+            caption = l->text();
+        else if (auto* g = qobject_cast<QGroupBox*>(c))
+            caption = g->title();
+        EXPECT_EQ(caption, row.caption) << row.name;
+    }
+    EXPECT_EQ(child<QRadioButton>("opt1CU")->parent(), child<QGroupBox>("fraSize"));
+    EXPECT_EQ(child<QRadioButton>("opt5CU")->parent(), child<QGroupBox>("fraSize"));
+
+    // Only the frame's caption is in Times New Roman; everything else keeps the window's font.
+    const QFont caption = child<QGroupBox>("fraSize")->font();
+    EXPECT_EQ(caption.family(), "Times New Roman");
+    EXPECT_DOUBLE_EQ(caption.pointSizeF(), 9.75);
+    EXPECT_EQ(caption.weight(), QFont::Normal);
+    for (const char* name : {"opt1CU", "opt5CU", "lblWin", "lblLose", "cmdPursue", "cmdClose"})
+        EXPECT_EQ(child<QWidget>(name)->font(), w->font()) << name;
+
+    for (const char* name : {"lblWin", "lblLose"})
+        EXPECT_TRUE(child<QLabel>(name)->wordWrap()) << name;
+    for (const char* name : {"cmdPursue", "cmdClose"})
+        EXPECT_EQ(child<QPushButton>(name)->palette().color(QPalette::Button),
+                  QColor(128, 128, 255))
+            << name;
+    EXPECT_TRUE(child<QPushButton>("cmdClose")->isDefault());
+
+    // Focus starts on the first option button and runs through the window in reading order.
+    EXPECT_EQ(w->focusWidget(), child<QWidget>("opt1CU"));
+    QWidget* next = child<QWidget>("opt1CU");
+    for (const char* name : {"opt5CU", "cmdPursue", "cmdClose"}) {
+        do
+            next = next->nextInFocusChain();
+        while (next->focusPolicy() == Qt::NoFocus);
+        EXPECT_EQ(next, child<QWidget>(name)) << name;
+    }
+
+    // A label's caption is what a screen reader reads: no fixed accessible names.
+    for (const char* name : {"lblWin", "lblLose"})
+        EXPECT_TRUE(child<QLabel>(name)->accessibleName().isEmpty()) << name;
+}
+
+TEST_F(PursuitWindowTest, PursueReadsTheBattleAtEachPress) {
+    shown();
+    EXPECT_TRUE(child<QRadioButton>("opt1CU")->isChecked());
+
+    cards.roundNumber = 1;
+    cards.decidingCard = card::FrontalAssault;
+    random.values = {face(6), face(3)};
+    press("cmdPursue");
+    EXPECT_EQ(win(), "Winner loses  1 CUs with 1 elephant");
+    EXPECT_EQ(lose(), "Loser loses  3 CUs with 1 elephant");
+    EXPECT_EQ(random.reseeds, 2);
+
+    // A new battle ended meanwhile, and the loser is larger: the next press sees both.
+    cards.roundNumber = 5;
+    cards.decidingCard = card::Envelopment;
+    QTest::mouseClick(child<QRadioButton>("opt5CU"), Qt::LeftButton);
+    random.values = {face(6), face(4)};
+    press("cmdPursue");
+    EXPECT_EQ(win(), "Winner loses  0 CUs with no elephants");
+    EXPECT_EQ(lose(), "Loser loses  5 CUs with no elephants");
+
+    random.values = {face(2), face(5)};
+    press("cmdPursue");
+    EXPECT_EQ(win(), "Winner loses  0 CUs with no elephants");
+    EXPECT_EQ(lose(), "Loser loses all units");
+    EXPECT_EQ(random.reseeds, 6);
+    EXPECT_TRUE(random.values.empty());
+}
+
+TEST_F(PursuitWindowTest, CloseAsksAndOnlyYesDestroysTheWindow) {
+    QPointer<fmPursuit> w = shown();
+    cards.roundNumber = 2;
+    random.values = {face(5), face(1)};
+    press("cmdPursue");
+    const QString won = win(), lost = lose();
+
+    const auto no = answerNextBox(QMessageBox::No);
+    press("cmdClose");
+    ASSERT_TRUE(no->box);
+    EXPECT_EQ(no->box->text, "Are you Sure?");
+    EXPECT_EQ(no->box->title, "Close");
+    EXPECT_EQ(no->box->icon, QMessageBox::Question);
+    EXPECT_TRUE(no->box->yesAndNo);
+    settle();
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(win(), won);
+    EXPECT_EQ(lose(), lost);
+
+    const auto yes = answerNextBox(QMessageBox::Yes);
+    press("cmdClose");
+    ASSERT_TRUE(yes->box);
+    settle();
+    EXPECT_FALSE(w);
+    EXPECT_EQ(display.window(), nullptr);
+}
+
+TEST_F(PursuitWindowTest, TheFrameAndEscapeCloseItWithoutAsking) {
+    // Escape does what the frame's close box does: the window goes, and nothing is asked.
+    for (const bool escape : {false, true}) {
+        QPointer<fmPursuit> w = shown();
+        // Answers a box only if one wrongly appears.
+        const auto unasked = answerNextBox(QMessageBox::No);
+        if (escape) {
+            QTest::keyClick(w->focusWidget(), Qt::Key_Escape);
+        } else {
+            QCloseEvent fromFrame;
+            QCoreApplication::sendEvent(w->windowHandle(), &fromFrame);
+        }
+        settle();
+        EXPECT_FALSE(w) << (escape ? "Escape" : "frame");
+        QTest::qWait(50);
+        EXPECT_FALSE(unasked->box) << (escape ? "Escape" : "frame");
+        unasked->stop = true;
+    }
+}
+
+TEST_F(PursuitWindowTest, ShownAgainAfterClosingItStartsAfresh) {
+    QPointer<fmPursuit> first = shown();
+    QTest::mouseClick(child<QRadioButton>("opt5CU"), Qt::LeftButton);
+    random.values = {face(1), face(1)};
+    press("cmdPursue");
+    first->close();
+
+    fmPursuit* second = shown();
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_EQ(win(), "Winner Losses");
+    EXPECT_EQ(lose(), "Loser Losses");
+    EXPECT_TRUE(child<QRadioButton>("opt1CU")->isChecked());
+    EXPECT_FALSE(child<QRadioButton>("opt5CU")->isChecked());
+    settle();
+    EXPECT_FALSE(first);
+    EXPECT_EQ(display.window(), second);
+}
+
+TEST_F(PursuitWindowTest, ShowingItWhileOpenBringsTheSameWindowToTheFront) {
+    QWidget other;
+    other.show();
+    fmPursuit* w = shown();
+    QTest::mouseClick(child<QRadioButton>("opt5CU"), Qt::LeftButton);
+    random.values = {face(1), face(1)};
+    press("cmdPursue");
+    const QString won = win(), lost = lose();
+
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    w->showMinimized();
+    display.showPursuit();
+    EXPECT_EQ(display.window(), w);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    EXPECT_FALSE(w->isMinimized());
+    EXPECT_EQ(win(), won);
+    EXPECT_EQ(lose(), lost);
+    EXPECT_TRUE(child<QRadioButton>("opt5CU")->isChecked());
+    const auto all = QApplication::topLevelWidgets();
+    EXPECT_EQ(
+        std::count_if(all.begin(), all.end(),
+                      [](QWidget* t) { return qobject_cast<fmPursuit*>(t) && t->isVisible(); }),
+        1);
+}
+
+TEST_F(PursuitWindowTest, EnterOnAnOptionButtonPressesCloseNotPursue) {
+    fmPursuit* w = shown();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    for (const char* option : {"opt1CU", "opt5CU"}) {
+        auto* opt = child<QRadioButton>(option);
+        opt->setFocus();
+        const auto answer = answerNextBox(QMessageBox::No);
+        QTest::keyClick(opt, Qt::Key_Return);
+        ASSERT_TRUE(answer->box) << option;
+        EXPECT_EQ(answer->box->text, "Are you Sure?");
+        EXPECT_EQ(win(), "Winner Losses") << option;
+        EXPECT_EQ(random.drawn, 0) << option;
+    }
+}
+
+TEST_F(PursuitWindowTest, EnterOnAFocusedPursueButtonPursues) {
+    fmPursuit* w = shown();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    child<QPushButton>("cmdPursue")->setFocus();
+    random.values = {face(1), face(3)};
+    QTest::keyClick(child<QPushButton>("cmdPursue"), Qt::Key_Return);
+    EXPECT_EQ(win(), "Winner loses  0 CUs with no elephants");
+    EXPECT_EQ(lose(), "Loser loses  2 CUs with no elephants");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
