@@ -5,14 +5,14 @@ set -euo pipefail
 
 packages=(
   g++ cmake make pkg-config
-  qt6-base-dev libgl-dev
+  qt6-base-dev qt6-svg-dev libgl-dev
   fonts-liberation2
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth x11-utils
 )
 # Extra tools for the full test run (fuzzing, packaging checks, window-manager tests).
 if [ "${TARVELLO_SETUP_RUN_ONLY:-}" != 1 ]; then
-  packages+=(clang libclang-rt-14-dev desktop-file-utils appstream dpkg-dev file openbox lintian x11-utils strace)
+  packages+=(clang libclang-rt-14-dev desktop-file-utils appstream dpkg-dev file openbox lintian x11-utils strace imagemagick)
 fi
 
 missing=()
