@@ -1,3 +1,395 @@
 #include "fmTarvello.h"
 
-fmTarvello::fmTarvello(Battle& battle) : battle_(battle) {}
+#include "app/look.h"
+#include "help/fmHelp.h"
+#include "pursuit/fmPursuit.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QInputDialog>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRadioButton>
+
+namespace {
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// The battle keeps a carriage return as its line break; a label needs a line feed.
+QString captionText(const std::string& caption) {
+    return qs(caption).replace(QChar(CR), QChar('\n'));
+}
+
+QLabel* makeLabel(QWidget* parent, const char* name, QRect place) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(place);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setWordWrap(true);
+    return label;
+}
+
+QLabel* makeHeading(QWidget* parent, const char* name, const char* caption, QRect place) {
+    QLabel* label = makeLabel(parent, name, place);
+    label->setText(QString::fromLatin1(caption));
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setFont(timesFont(15.75));
+    return label;
+}
+
+QComboBox* makeList(QWidget* parent, const char* name, const char* spoken, QRect place) {
+    auto* list = new QComboBox(parent);
+    list->setObjectName(QString::fromLatin1(name));
+    list->setGeometry(place);
+    list->setEditable(false);
+    list->setAccessibleName(QString::fromLatin1(spoken));
+    // The lists keep the toolkit's own colours, not the window's blue.
+    list->setPalette(QApplication::palette(list));
+    return list;
+}
+
+QGroupBox* makeFrame(QWidget* parent, const char* name, const char* caption, QRect place) {
+    auto* frame = new QGroupBox(QString::fromLatin1(caption), parent);
+    frame->setObjectName(QString::fromLatin1(name));
+    frame->setGeometry(place);
+    frame->setFont(timesFont(12));
+    return frame;
+}
+
+QRadioButton* makeOption(QGroupBox* frame, const char* name, const std::string& caption,
+                         QRect place) {
+    auto* option = new QRadioButton(qs(caption), frame);
+    option->setObjectName(QString::fromLatin1(name));
+    option->setGeometry(place);
+    option->setFont(timesFont(9.75));
+    return option;
+}
+
+QAction* makeAction(QObject* parent, const char* name, const char* caption) {
+    // No '&' in the captions: they read exactly as written and carry no mnemonic.
+    auto* action = new QAction(QString::fromLatin1(caption), parent);
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+}
+
+// Shows which option of a frame the battle has chosen; none chosen clears them all.
+template <typename Option>
+void showOption(const std::vector<std::pair<QRadioButton*, Option>>& options, Option chosen) {
+    bool any = false;
+    for (const auto& [button, value] : options)
+        any = any || value == chosen;
+    for (const auto& [button, value] : options) {
+        button->setAutoExclusive(any);
+        button->setChecked(value == chosen);
+        button->setAutoExclusive(true);
+    }
+}
+
+template <typename Option>
+Option chosenOption(const std::vector<std::pair<QRadioButton*, Option>>& options) {
+    for (const auto& [button, value] : options)
+        if (button->isChecked())
+            return value;
+    return Option::none;
+}
+} // namespace
+
+std::string DialogQuestions::inputBox(const std::string& prompt, const std::string& title,
+                                      const std::string& defaultText) {
+    if (beforeAsk)
+        beforeAsk();
+    bool ok = false;
+    const QString typed = QInputDialog::getText(parent, qs(title), qs(prompt), QLineEdit::Normal,
+                                                qs(defaultText), &ok);
+    return ok ? typed.toStdString() : std::string();
+}
+
+bool DialogQuestions::yesNo(const std::string& text, const std::string& title) {
+    if (beforeAsk)
+        beforeAsk();
+    QMessageBox box(QMessageBox::Question, qs(title), qs(text), QMessageBox::Yes | QMessageBox::No,
+                    parent);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void PictureBox::setImage(const QIcon& image, QSize size) {
+    image_ = image;
+    size_ = size;
+    // The pixmap makes the portrait an image to assistive technology; painting picks the
+    // rendering that fits the screen's pixel ratio.
+    setPixmap(image.pixmap(size));
+}
+
+void PictureBox::paintEvent(QPaintEvent*) {
+    // Drawn at its own size from the top left corner, clipped by the box.
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, image_.pixmap(size_, devicePixelRatioF()));
+}
+
+void PictureBox::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    pressed_ = true;
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        // Not a click: let the window see it, which finds the portrait under it and ignores it.
+        event->ignore();
+        return;
+    }
+    const bool click = pressed_ && rect().contains(event->position().toPoint());
+    pressed_ = false;
+    if (click)
+        emit clicked();
+}
+
+fmTarvello::fmTarvello(Battle& battle, DialogQuestions& questions, PursuitWindow& pursuit)
+    : battle_(battle), pursuit_(pursuit) {
+    setObjectName(QStringLiteral("fmTarvello"));
+    setWindowTitle(QStringLiteral("Verdalia"));
+    buildControls();
+    buildMenus();
+    resize(px(10950), px(8040));
+    questions.parent = this;
+    questions.beforeAsk = [this] { showState(); };
+}
+
+fmTarvello::~fmTarvello() {
+    delete help_;
+}
+
+fmHelp* fmTarvello::helpWindow() const {
+    return help_;
+}
+
+void fmTarvello::buildControls() {
+    auto* surface = new QWidget(this);
+    surface->setObjectName(QStringLiteral("surface"));
+    QPalette blue = surface->palette();
+    blue.setColor(QPalette::Window, tarvelloBlue());
+    surface->setPalette(blue);
+    surface->setAutoFillBackground(true);
+    setCentralWidget(surface);
+
+    picHead = new PictureBox(surface);
+    picHead->setObjectName(QStringLiteral("picHead"));
+    picHead->setGeometry(twipsRect(4200, 120, 2295, 2655));
+    picHead->setAccessibleName(QStringLiteral("Portrait"));
+    picHead->setAccessibleDescription(QStringLiteral("Click to draw a battle"));
+    QIcon portrait;
+    for (const char* file :
+         {":/images/portrait.png", ":/images/portrait@2x.png", ":/images/portrait@3x.png"})
+        portrait.addFile(QString::fromLatin1(file));
+    picHead->setImage(portrait, QSize(148, 179));
+    connect(picHead, &PictureBox::clicked, this, &fmTarvello::picHead_Click);
+
+    Label3 = makeHeading(surface, "Label3", "Commentary", twipsRect(120, 120, 4095, 375));
+    lblDraw = makeLabel(surface, "lblDraw", twipsRect(240, 960, 3495, 615));
+    lblCard = makeLabel(surface, "lblCard", twipsRect(240, 1800, 3615, 495));
+    Label1 = makeHeading(surface, "Label1", "Attacker", twipsRect(240, 3120, 1575, 495));
+    Label2 = makeHeading(surface, "Label2", "Defender", twipsRect(3960, 3120, 1575, 495));
+
+    cmbAttacker =
+        makeList(surface, "cmbAttacker", "Attacker's cards", twipsRect(240, 3600, 1815, 315));
+    cmbDefender = makeList(surface, "cmbDefender", "Cards the defender has played",
+                           twipsRect(3960, 3600, 1815, 315));
+    Label1->setBuddy(cmbAttacker);
+    Label2->setBuddy(cmbDefender);
+    // A pick by the user only: rebuilding the list raises no activated().
+    connect(cmbAttacker, &QComboBox::activated, this, &fmTarvello::cmbAttacker_Click);
+
+    Frame1 = makeFrame(surface, "Frame1", "Play Attacker Reserve cards as ...",
+                       twipsRect(240, 4080, 3495, 3255));
+    optEnv = makeOption(Frame1, "optEnv", card::Envelopment, twipsRect(240, 360, 1575, 375));
+    optFL = makeOption(Frame1, "optFL", card::FlankLeft, twipsRect(240, 840, 1335, 495));
+    optFR = makeOption(Frame1, "optFR", card::FlankRight, twipsRect(240, 1440, 1215, 375));
+    optFA = makeOption(Frame1, "optFA", card::FrontalAssault, twipsRect(240, 1920, 1575, 495));
+    optP = makeOption(Frame1, "optP", card::Probe, twipsRect(240, 2400, 975, 495));
+
+    fraTarvello = makeFrame(surface, "fraTarvello", "Tarvello plays probe as...",
+                            twipsRect(4080, 4080, 2775, 3255));
+    optTarvelloProbe =
+        makeOption(fraTarvello, "optTarvelloProbe", card::Probe, twipsRect(120, 480, 1455, 375));
+    optTarvelloEnv = makeOption(fraTarvello, "optTarvelloEnv", card::Envelopment,
+                                twipsRect(120, 960, 1455, 375));
+    optTarvelloFL =
+        makeOption(fraTarvello, "optTarvelloFL", card::FlankLeft, twipsRect(120, 1440, 1215, 375));
+    optTarvelloFR =
+        makeOption(fraTarvello, "optTarvelloFR", card::FlankRight, twipsRect(120, 1920, 1335, 495));
+    for (QRadioButton* option : Frame1->findChildren<QRadioButton*>())
+        connect(option, &QRadioButton::clicked, this, &fmTarvello::takeOptions);
+    for (QRadioButton* option : fraTarvello->findChildren<QRadioButton*>())
+        connect(option, &QRadioButton::clicked, this, &fmTarvello::takeOptions);
+
+    lblDefenderHand = makeLabel(surface, "lblDefenderHand", twipsRect(6840, 0, 1575, 5295));
+    lblDefenderHand->setWordWrap(false);
+}
+
+void fmTarvello::buildMenus() {
+    // "End" is a command on the bar itself, not a menu.
+    menEnd = makeAction(this, "menEnd", "End");
+    menuBar()->addAction(menEnd);
+    connect(menEnd, &QAction::triggered, this, &fmTarvello::menEnd_Click);
+
+    menPlay = menuBar()->addMenu(QStringLiteral("Play"));
+    menPlay->setObjectName(QStringLiteral("menPlay"));
+    const std::pair<QAction**, void (fmTarvello::*)()> items[] = {
+        {&menDraw, &fmTarvello::menDraw_Click},
+        {&menClear, &fmTarvello::menClear_Click},
+        {&menDef, &fmTarvello::menDef_Click},
+        {&menHide, &fmTarvello::menHide_Click},
+        {&menHelp, &fmTarvello::menHelp_Click}};
+    const char* names[][2] = {{"menDraw", "Draw"},
+                              {"menClear", "Clear"},
+                              {"menDef", "View Defender"},
+                              {"menHide", "Hide Defender"},
+                              {"menHelp", "Help"}};
+    for (std::size_t i = 0; i < std::size(items); ++i) {
+        *items[i].first = makeAction(menPlay, names[i][0], names[i][1]);
+        menPlay->addAction(*items[i].first);
+        connect(*items[i].first, &QAction::triggered, this, items[i].second);
+    }
+}
+
+void fmTarvello::Form_Load() {
+    // The battle does the load steps in their order: caption, options, hidden hand, disabled
+    // frame, the seed and the deck.
+    battle_.Form_Load();
+    showState();
+}
+
+void fmTarvello::Form_MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, QPoint) {
+    if (button == Qt::RightButton)
+        menDraw_Click();
+}
+
+void fmTarvello::picHead_Click() {
+    menDraw_Click();
+}
+
+void fmTarvello::menDraw_Click() {
+    takeOptions();
+    battle_.menDraw_Click();
+    showState();
+}
+
+void fmTarvello::menClear_Click() {
+    takeOptions();
+    battle_.menClear_Click();
+    showState();
+}
+
+void fmTarvello::menDef_Click() {
+    battle_.menDef_Click();
+    showState();
+}
+
+void fmTarvello::menHide_Click() {
+    battle_.menHide_Click();
+    showState();
+}
+
+void fmTarvello::menHelp_Click() {
+    if (!help_)
+        help_ = new fmHelp();
+    help_->show();
+    help_->raise();
+    help_->activateWindow();
+}
+
+void fmTarvello::menEnd_Click() {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Tarvello"),
+                    QStringLiteral("Quit Tarvello?"), QMessageBox::Yes | QMessageBox::No, this);
+    if (box.exec() != QMessageBox::Yes)
+        return;
+    closeOtherWindows();
+    QCoreApplication::exit(0);
+}
+
+void fmTarvello::cmbAttacker_Click(int picked) {
+    takeOptions();
+    battle_.cmbAttacker.currentIndex = picked;
+    battle_.cmbAttacker_Click();
+    showState();
+}
+
+void fmTarvello::mouseReleaseEvent(QMouseEvent* event) {
+    // Labels, frames and the portrait pass a release on to the window: only a release over
+    // the bare surface counts as one over the window.
+    QWidget* under = childAt(event->position().toPoint());
+    if (under == centralWidget())
+        Form_MouseUp(event->button(), event->modifiers(), event->position().toPoint());
+    else
+        QMainWindow::mouseReleaseEvent(event);
+}
+
+void fmTarvello::closeEvent(QCloseEvent* event) {
+    // The close box asks nothing; the pursuit and help windows go with the main window, so
+    // the program ends.
+    closeOtherWindows();
+    event->accept();
+}
+
+void fmTarvello::closeOtherWindows() {
+    if (fmPursuit* pursuit = pursuit_.window())
+        pursuit->close();
+    if (help_)
+        help_->close();
+}
+
+std::vector<std::pair<QRadioButton*, ReserveOption>> fmTarvello::reserveOptions() const {
+    return {{optEnv, ReserveOption::optEnv},
+            {optFL, ReserveOption::optFL},
+            {optFR, ReserveOption::optFR},
+            {optFA, ReserveOption::optFA},
+            {optP, ReserveOption::optP}};
+}
+
+std::vector<std::pair<QRadioButton*, ProbeOption>> fmTarvello::probeOptions() const {
+    return {{optTarvelloProbe, ProbeOption::optTarvelloProbe},
+            {optTarvelloEnv, ProbeOption::optTarvelloEnv},
+            {optTarvelloFL, ProbeOption::optTarvelloFL},
+            {optTarvelloFR, ProbeOption::optTarvelloFR}};
+}
+
+void fmTarvello::takeOptions() {
+    battle_.frame1 = chosenOption(reserveOptions());
+    battle_.tarvelloOption = chosenOption(probeOptions());
+}
+
+void fmTarvello::showState() {
+    const auto showList = [](QComboBox* list, const ComboList& state) {
+        QStringList items;
+        for (const std::string& item : state.items)
+            items << qs(item);
+        QStringList shown;
+        for (int i = 0; i < list->count(); ++i)
+            shown << list->itemText(i);
+        if (shown != items) {
+            list->clear();
+            list->addItems(items);
+        }
+        list->setCurrentIndex(state.currentIndex < list->count() ? state.currentIndex : -1);
+        list->setEnabled(state.enabled);
+    };
+    showList(cmbAttacker, battle_.cmbAttacker);
+    showList(cmbDefender, battle_.cmbDefender);
+
+    lblCard->setText(captionText(battle_.lblCard.caption));
+    lblDraw->setText(captionText(battle_.lblDraw.caption));
+    lblDefenderHand->setText(captionText(battle_.lblDefenderHand.caption));
+    lblDefenderHand->setVisible(battle_.lblDefenderHand.visible);
+    fraTarvello->setEnabled(battle_.fraTarvelloEnabled);
+
+    showOption(reserveOptions(), battle_.frame1);
+    showOption(probeOptions(), battle_.tarvelloOption);
+}

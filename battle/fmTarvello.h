@@ -1,14 +1,122 @@
 #pragma once
 #include "battle/battle.h"
 
+#include <QIcon>
+#include <QLabel>
 #include <QMainWindow>
+#include <QPointer>
+#include <functional>
+#include <utility>
+#include <vector>
+
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QMenu;
+class QRadioButton;
+class fmHelp;
+class PursuitWindow;
+
+/// The draw's prompts and questions as real modal dialogs over the main window.
+class DialogQuestions : public Questions {
+  public:
+    std::string inputBox(const std::string& prompt, const std::string& title,
+                         const std::string& defaultText) override;
+    bool yesNo(const std::string& text, const std::string& title) override;
+
+    /// The window the dialogs stand over.
+    QWidget* parent = nullptr;
+    /// Runs before each dialog, so that the window behind it shows the battle as it stands.
+    std::function<void()> beforeAsk;
+};
+
+/// The portrait: a picture that reports a left click.
+class PictureBox : public QLabel {
+    Q_OBJECT
+  public:
+    using QLabel::QLabel;
+    /// Shows the image at the given logical size, in the rendering that suits the screen.
+    void setImage(const QIcon& image, QSize size);
+  signals:
+    void clicked();
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+  private:
+    QIcon image_;
+    QSize size_;
+    bool pressed_ = false;
+};
 
 /// The main window: shows the battle's state and passes the user's picks and answers in.
+/// Each handler copies the user's choices into the battle, runs the battle's procedure and
+/// shows the battle's state again.
 class fmTarvello : public QMainWindow {
     Q_OBJECT
-public:
-    fmTarvello(Battle& battle);
+  public:
+    fmTarvello(Battle& battle, DialogQuestions& questions, PursuitWindow& pursuit);
+    ~fmTarvello() override;
 
-private:
+    // Handlers, named as the battle's.
+    void Form_Load();
+    void Form_MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint at);
+    void picHead_Click();
+    void menDraw_Click();
+    void menClear_Click();
+    void menDef_Click();
+    void menHide_Click();
+    void menHelp_Click();
+    void menEnd_Click();
+    void cmbAttacker_Click(int picked);
+
+    /// The help window, once it has been opened.
+    fmHelp* helpWindow() const;
+
+  protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void buildControls();
+    void buildMenus();
+    std::vector<std::pair<QRadioButton*, ReserveOption>> reserveOptions() const;
+    std::vector<std::pair<QRadioButton*, ProbeOption>> probeOptions() const;
+    void takeOptions();
+    void showState();
+    void closeOtherWindows();
+
     Battle& battle_;
+    PursuitWindow& pursuit_;
+    QPointer<fmHelp> help_;
+
+    PictureBox* picHead = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* lblDraw = nullptr;
+    QLabel* lblCard = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QComboBox* cmbAttacker = nullptr;
+    QComboBox* cmbDefender = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    QRadioButton* optEnv = nullptr;
+    QRadioButton* optFL = nullptr;
+    QRadioButton* optFR = nullptr;
+    QRadioButton* optFA = nullptr;
+    QRadioButton* optP = nullptr;
+    QGroupBox* fraTarvello = nullptr;
+    QRadioButton* optTarvelloProbe = nullptr;
+    QRadioButton* optTarvelloEnv = nullptr;
+    QRadioButton* optTarvelloFL = nullptr;
+    QRadioButton* optTarvelloFR = nullptr;
+    QLabel* lblDefenderHand = nullptr;
+    QAction* menEnd = nullptr;
+    QMenu* menPlay = nullptr;
+    QAction* menDraw = nullptr;
+    QAction* menClear = nullptr;
+    QAction* menDef = nullptr;
+    QAction* menHide = nullptr;
+    QAction* menHelp = nullptr;
 };
