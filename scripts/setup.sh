@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-svg-dev libgl-dev
   fonts-liberation2
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-utils
+  xvfb xauth
 )
 # Extra tools for the full test run (fuzzing, packaging checks, window-manager tests).
 if [ "${TARVELLO_SETUP_RUN_ONLY:-}" != 1 ]; then
