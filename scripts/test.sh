@@ -11,3 +11,27 @@ ctest --test-dir build --output-on-failure -j"$jobs"
 
 # The Debian package: contents, dependencies, desktop entry, AppStream metadata, lintian.
 bash scripts/package.sh build
+
+# The whole suite again with AddressSanitizer and UndefinedBehaviorSanitizer, leaks checked
+# at exit; tests/lsan.supp names the few leaks that belong to the system libraries.
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTARVELLO_SANITIZE=ON \
+  -DTARVELLO_BENCHMARKS=OFF >/dev/null
+cmake --build build-sanitize -j"$jobs"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+  LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
+
+# The fuzz target for the entries of the draw's prompts, for a bounded time, starting from the
+# committed corpus (new inputs go to a scratch folder, so the corpus stays as committed).
+cmake -S fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake --build build-fuzz -j"$jobs"
+fuzz_new=$(mktemp -d)
+if ! build-fuzz/entry_fuzz -max_total_time="${TARVELLO_FUZZ_SECONDS:-30}" -print_final_stats=1 \
+  -artifact_prefix=build-fuzz/ "$fuzz_new" fuzz/corpus >build-fuzz/fuzz.log 2>&1; then
+  tail -40 build-fuzz/fuzz.log
+  echo "fuzz: readEntry failed; the input is in build-fuzz/ (crash-*)" >&2
+  exit 1
+fi
+grep -E '^(Done|stat::number_of_executed_units)' build-fuzz/fuzz.log || true
+rm -rf "$fuzz_new"
