@@ -71,6 +71,13 @@ fmHelp::fmHelp() : QDialog(nullptr) {
     connect(cmdClose, &QPushButton::clicked, this, &fmHelp::cmdClose_Click);
 }
 
+void fmHelp::showHelp() {
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
 void fmHelp::cmdClose_Click() {
     hide();
 }

@@ -14,6 +14,8 @@ class fmHelp : public QDialog {
     /// Where users are asked to report problems (the end of note (4)).
     static const QString contactAddress;
 
+    /// Shows the window without blocking, restored and in front, where it was left.
+    void showHelp();
     void cmdClose_Click();
 
   private:

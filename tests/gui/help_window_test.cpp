@@ -1,6 +1,7 @@
 // The help window on the offscreen platform: its notes at their places, and Close hiding it.
 #include "help/fmHelp.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontInfo>
@@ -75,6 +76,8 @@ TEST(HelpWindow, NotesStandAtTheirPlacesInTimesNewRoman) {
         EXPECT_FALSE(label->autoFillBackground()) << n.name; // shows the window's colour
         // The note itself is what a screen reader reads.
         EXPECT_TRUE(label->accessibleName().isEmpty()) << n.name;
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), n.text)
+            << n.name;
         // Every line of the note stands whole in its box: the last line's descent may touch
         // the edge, as it does in notes (1) and (5), whose last lines have no descenders.
         const QFontMetrics metrics(label->font());
@@ -87,6 +90,7 @@ TEST(HelpWindow, NotesStandAtTheirPlacesInTimesNewRoman) {
     ASSERT_NE(close, nullptr);
     EXPECT_EQ(close->geometry(), QRect(192, 344, 97, 33));
     EXPECT_EQ(close->text(), "Close");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(close)->text(QAccessible::Name), "Close");
     EXPECT_EQ(close->font(), help.font());
     EXPECT_EQ(close->palette().color(QPalette::Button), blue);
 }
@@ -103,10 +107,12 @@ TEST(HelpWindow, CloseHidesItAndItComesBackWhereTheUserLeftIt) {
     ASSERT_TRUE(help);
     EXPECT_TRUE(help->isHidden());
 
-    help->show();
-    help->raise();
-    help->show(); // a second Help while it is showing
+    help->showHelp();
+    help->showMinimized();
+    help->showHelp(); // a second Help while it is open
     EXPECT_TRUE(help->isVisible());
+    EXPECT_FALSE(help->isMinimized());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(help));
     EXPECT_EQ(help->pos(), leftAt);
     for (const Note& n : notes)
         EXPECT_EQ(help->findChild<QLabel*>(QString::fromLatin1(n.name))->text(), n.text);

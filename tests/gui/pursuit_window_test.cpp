@@ -3,6 +3,7 @@
 #include "pursuit/fmPursuit.h"
 #include "tests/core/fakes.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -130,6 +131,10 @@ TEST_F(PursuitWindowTest, ControlsStandAtTheirPlacesWithTheirCaptions) {
         else if (auto* g = qobject_cast<QGroupBox*>(c))
             caption = g->title();
         EXPECT_EQ(caption, row.caption) << row.name;
+        // What a screen reader speaks for the control.
+        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(c);
+        ASSERT_NE(spoken, nullptr) << row.name;
+        EXPECT_EQ(spoken->text(QAccessible::Name), row.caption) << row.name;
     }
     EXPECT_EQ(child<QRadioButton>("opt1CU")->parent(), child<QGroupBox>("fraSize"));
     EXPECT_EQ(child<QRadioButton>("opt5CU")->parent(), child<QGroupBox>("fraSize"));
@@ -284,6 +289,40 @@ TEST_F(PursuitWindowTest, ShowingItWhileOpenBringsTheSameWindowToTheFront) {
         std::count_if(all.begin(), all.end(),
                       [](QWidget* t) { return qobject_cast<fmPursuit*>(t) && t->isVisible(); }),
         1);
+}
+
+TEST_F(PursuitWindowTest, TheKeyboardWalksTheWindowWithTheStandardKeys) {
+    fmPursuit* w = shown();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    const auto focused = [] { return QApplication::focusWidget()->objectName(); };
+    const auto key = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), k, m);
+    };
+    // Tab stops at the chosen option of the frame only; the arrows choose within it.
+    EXPECT_EQ(focused(), "opt1CU");
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focused(), "cmdPursue");
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focused(), "cmdClose");
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focused(), "opt1CU");
+    key(Qt::Key_Down);
+    EXPECT_EQ(focused(), "opt5CU");
+    EXPECT_TRUE(child<QRadioButton>("opt5CU")->isChecked());
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focused(), "cmdPursue");
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), "opt5CU");
+
+    // Space presses the focused button.
+    key(Qt::Key_Tab);
+    random.values = {face(1), face(1)};
+    key(Qt::Key_Space);
+    EXPECT_EQ(lose(), "Loser loses  2 CUs with no elephants");
+    // The new result is what a screen reader finds in the label.
+    EXPECT_EQ(
+        QAccessible::queryAccessibleInterface(child<QLabel>("lblLose"))->text(QAccessible::Name),
+        "Loser loses  2 CUs with no elephants");
 }
 
 TEST_F(PursuitWindowTest, EnterOnAnOptionButtonPressesCloseNotPursue) {
