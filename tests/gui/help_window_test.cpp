@@ -56,7 +56,6 @@ TEST(HelpWindow, NotesStandAtTheirPlacesInTimesNewRoman) {
     EXPECT_EQ(help.geometry(), QRect(482, 94, 307, 384).translated(screen));
     EXPECT_EQ(help.parent(), nullptr);
     EXPECT_FALSE(help.isModal());
-    EXPECT_FALSE(help.testAttribute(Qt::WA_QuitOnClose));
     EXPECT_EQ(help.palette().color(QPalette::Window), blue);
 
     for (const Note& n : notes) {

@@ -1,5 +1,6 @@
 // The pursuit window on the offscreen platform: layout, the presses through the real dice
 // rules, and its life from creation to destruction.
+#include "help/fmHelp.h"
 #include "pursuit/fmPursuit.h"
 #include "tests/core/fakes.h"
 
@@ -103,7 +104,6 @@ TEST_F(PursuitWindowTest, ControlsStandAtTheirPlacesWithTheirCaptions) {
     EXPECT_EQ(w->geometry(), QRect(281, 328, 350, 191).translated(screen));
     EXPECT_EQ(w->parent(), nullptr);
     EXPECT_FALSE(w->isModal());
-    EXPECT_FALSE(w->testAttribute(Qt::WA_QuitOnClose));
     EXPECT_EQ(w->palette().color(QPalette::Window), QColor(128, 128, 255));
 
     struct Row {
@@ -289,6 +289,31 @@ TEST_F(PursuitWindowTest, ShowingItWhileOpenBringsTheSameWindowToTheFront) {
         std::count_if(all.begin(), all.end(),
                       [](QWidget* t) { return qobject_cast<fmPursuit*>(t) && t->isVisible(); }),
         1);
+}
+
+TEST_F(PursuitWindowTest, OpenPursuitAndHelpWindowsDoNotKeepTheProgramRunning) {
+    // The main window stands for the program: closing it ends the program's event loop even
+    // with the pursuit and help windows open, and ending the program closes them too.
+    QWidget main;
+    main.show();
+    shown();
+    fmHelp help;
+    help.showHelp();
+    QTimer::singleShot(0, &main, &QWidget::close);
+    QTimer stillRunning;
+    stillRunning.setSingleShot(true);
+    bool keptRunning = false;
+    QObject::connect(&stillRunning, &QTimer::timeout, [&keptRunning] {
+        keptRunning = true;
+        QCoreApplication::quit();
+    });
+    stillRunning.start(2000);
+    ASSERT_TRUE(QApplication::quitOnLastWindowClosed());
+    QApplication::exec();
+    EXPECT_FALSE(keptRunning);
+    settle();
+    EXPECT_EQ(display.window(), nullptr);
+    EXPECT_FALSE(help.isVisible());
 }
 
 TEST_F(PursuitWindowTest, TheKeyboardWalksTheWindowWithTheStandardKeys) {
