@@ -20,7 +20,9 @@ echo "package: built $deb"
 
 scratch=$(mktemp -d)
 xvfb_pid=
+wm_pid=
 cleanup() {
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   rm -rf "$scratch"
 }
@@ -61,3 +63,60 @@ if [ -e app/images/icon.svg ]; then
   done
 fi
 echo "package: contents, Depends ($depends), desktop entry, AppStream and lintian all pass"
+
+# Starts a display with a window manager, so that the window gets a real frame.
+start_display() {
+  Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 3>"$scratch/display" \
+    2>"$scratch/xvfb.log" &
+  xvfb_pid=$!
+  for _ in $(seq 200); do [ -s "$scratch/display" ] && break; sleep 0.05; done
+  [ -s "$scratch/display" ] || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
+  export DISPLAY=":$(head -1 "$scratch/display")" DBUS_SESSION_BUS_ADDRESS=disabled:
+  export XDG_RUNTIME_DIR="$scratch/runtime"
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+  openbox >"$scratch/openbox.log" 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 200); do wmctrl -m >/dev/null 2>&1 && return; sleep 0.05; done
+  fail "openbox did not start: $(cat "$scratch/openbox.log")"
+}
+
+# Starts the program, waits for its main window, closes it by the frame's close box (through
+# the window manager) and expects the program to end by itself with status 0.
+start_and_close() {
+  local program=$1 pid status
+  "$program" >"$scratch/program.log" 2>&1 &
+  pid=$!
+  for _ in $(seq 300); do wmctrl -l | grep -q ' Verdalia$' && break; sleep 0.05; done
+  if ! wmctrl -l | grep -q ' Verdalia$'; then
+    kill "$pid" 2>/dev/null
+    fail "$program showed no main window: $(cat "$scratch/program.log")"
+  fi
+  wmctrl -c Verdalia
+  for _ in $(seq 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+  if kill -0 "$pid" 2>/dev/null; then
+    kill "$pid"
+    fail "$program still runs after its main window was closed"
+  fi
+  status=0
+  wait "$pid" || status=$?
+  [ "$status" -eq 0 ] || fail "$program ended with status $status: $(cat "$scratch/program.log")"
+}
+
+start_display
+start_and_close "$root/usr/games/tarvello"
+echo "package: the packaged program starts, shows its window and ends on its close box"
+
+# On CI, as root on a throwaway machine: install with apt as a user would, run the installed
+# program, and take the package away again.
+if [ "${CI:-}" = true ] && [ "$(id -u)" -eq 0 ]; then
+  if dpkg-query -W -f='${Status}' tarvello 2>/dev/null | grep -q 'install ok installed'; then
+    fail "tarvello is already installed here; not touching it"
+  fi
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$deb" \
+    >"$scratch/apt.log" 2>&1 || fail "apt-get install failed: $(cat "$scratch/apt.log")"
+  installed_ok=0
+  (start_and_close /usr/games/tarvello) && installed_ok=1
+  DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq tarvello >>"$scratch/apt.log" 2>&1
+  [ "$installed_ok" -eq 1 ] || fail "the program installed by apt did not start and close"
+  echo "package: installed with apt, started, closed and purged again"
+fi
