@@ -1,0 +1,567 @@
+// The main window on the offscreen platform: layout, the wiring of every handler, the draw
+// through the real dialogs, a battle played to its end, End and the close box.
+#include "app/look.h"
+#include "battle/fmTarvello.h"
+#include "help/fmHelp.h"
+#include "pursuit/fmPursuit.h"
+#include "tests/core/fakes.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+/// One modal dialog as the user saw it.
+struct Seen {
+    QString kind; // "prompt" or "question"
+    QString text, title, defaultText;
+    bool questionIcon = false, yesAndNo = false;
+    bool operator==(const Seen&) const = default;
+};
+
+/// Answers the modal dialogs that come up, in order, and records what each showed. An answer
+/// is the text to type, "<cancel>", "<yes>" or "<no>". A dialog with no answer left is
+/// cancelled (or answered No), so a wrong dialog fails the test instead of hanging it.
+class Dialogs {
+  public:
+    explicit Dialogs(std::deque<QString> answers) : state_(std::make_shared<State>()) {
+        state_->answers = std::move(answers);
+        poll(state_);
+    }
+    ~Dialogs() { state_->active = false; }
+    const std::vector<Seen>& seen() const { return state_->seen; }
+    bool allAnswered() const { return state_->answers.empty(); }
+    /// Runs when each dialog comes up, before it is answered.
+    void onShown(std::function<void()> f) { state_->onShown = std::move(f); }
+
+  private:
+    struct State {
+        std::deque<QString> answers;
+        std::vector<Seen> seen;
+        std::function<void()> onShown;
+        QPointer<QWidget> last;
+        bool active = true;
+    };
+
+    static void poll(std::shared_ptr<State> s) {
+        QTimer::singleShot(5, [s] {
+            if (!s->active)
+                return;
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal && modal != s->last) {
+                s->last = modal;
+                answer(*s, modal);
+            }
+            poll(s);
+        });
+    }
+
+    static void answer(State& s, QWidget* modal) {
+        if (s.onShown)
+            s.onShown();
+        const QString a = s.answers.empty() ? QString("<none>") : s.answers.front();
+        if (!s.answers.empty())
+            s.answers.pop_front();
+        if (auto* input = qobject_cast<QInputDialog*>(modal)) {
+            s.seen.push_back({"prompt", input->labelText(), input->windowTitle(),
+                              input->textValue(), false, false});
+            if (a.startsWith('<')) {
+                input->reject();
+            } else {
+                auto* edit = input->findChild<QLineEdit*>();
+                edit->selectAll();
+                QTest::keyClicks(edit, a);
+                QTest::keyClick(edit, Qt::Key_Return);
+            }
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            s.seen.push_back({"question",
+                              box->text(),
+                              box->windowTitle(),
+                              {},
+                              box->icon() == QMessageBox::Question,
+                              box->standardButtons() == (QMessageBox::Yes | QMessageBox::No)});
+            box->button(a == "<yes>" ? QMessageBox::Yes : QMessageBox::No)->click();
+        } else {
+            modal->close();
+        }
+    }
+
+    std::shared_ptr<State> state_;
+};
+
+Seen prompt(const char* text, const char* title) {
+    return {"prompt", text, title, "1"};
+}
+Seen question(const char* text, const char* title) {
+    return {"question", text, title, {}, true, true};
+}
+
+/// Values that leave the deck as built except for the exchanges given (k, j).
+std::deque<double> shuffleSwapping(std::initializer_list<std::pair<int, int>> swaps) {
+    std::deque<double> r;
+    for (int k = 1; k <= 48; ++k) {
+        int j = k;
+        for (auto [from, to] : swaps)
+            if (from == k)
+                j = to;
+        r.push_back((j - 1 + 0.5) / 48);
+    }
+    return r;
+}
+
+class MainWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        window.Form_Load();
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+    void TearDown() override {
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        if (fmPursuit* p = pursuit.window())
+            p->close();
+    }
+
+    template <typename W = QWidget> W* child(const char* name) {
+        W* w = window.findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    QAction* action(const char* name) { return child<QAction>(name); }
+    QComboBox* list(const char* name) { return child<QComboBox>(name); }
+    QString caption(const char* name) { return child<QLabel>(name)->text(); }
+    QStringList items(const char* name) {
+        QStringList out;
+        for (int i = 0; i < list(name)->count(); ++i)
+            out << list(name)->itemText(i);
+        return out;
+    }
+
+    /// Clicks `button` where the pointer would hit at `at` (window coordinates): the event
+    /// goes to the deepest widget there, as the windowing system would send it.
+    void clickAt(QPoint at, Qt::MouseButton button) {
+        QWidget* target = window.childAt(at);
+        if (!target)
+            target = &window;
+        QTest::mouseClick(target, button, {}, target->mapFrom(&window, at));
+    }
+    QPoint centreOf(const char* name, QPoint offset = {}) {
+        QWidget* w = child(name);
+        return w->mapTo(&window, offset.isNull() ? w->rect().center() : offset);
+    }
+
+    /// Draws a battle through the real dialogs.
+    std::vector<Seen> draw(std::deque<QString> answers) {
+        Dialogs dialogs(std::move(answers));
+        window.menDraw_Click();
+        EXPECT_TRUE(dialogs.allAnswered());
+        return dialogs.seen();
+    }
+
+    /// The user picks the first item of the attacker's list with the keyboard.
+    void pickFirstCard() {
+        QComboBox* attacker = list("cmbAttacker");
+        attacker->setFocus();
+        QTest::keyClick(attacker, Qt::Key_Down);
+    }
+
+    Cards cards;
+    ScriptedRandom random;
+    DialogQuestions questions;
+    PursuitWindow pursuit{cards, random};
+    Battle battle{cards, random, questions, pursuit};
+    fmTarvello window{battle, questions, pursuit};
+};
+
+TEST_F(MainWindowTest, ControlsStandAtTheirPlacesWithTheirCaptionsAndFonts) {
+    EXPECT_EQ(window.windowTitle(), "Verdalia");
+    window.showNormal();
+    EXPECT_EQ(window.size(), QSize(730, 536));
+    EXPECT_EQ(window.centralWidget()->palette().color(QPalette::Window), QColor(128, 128, 255));
+    EXPECT_TRUE(window.centralWidget()->autoFillBackground());
+
+    struct Row {
+        const char* name;
+        QRect twips;
+        QString caption;
+        double points; // 0: the window's default font
+    };
+    const Row rows[] = {
+        {"picHead", {4200, 120, 2295, 2655}, "", 0},
+        {"Label3", {120, 120, 4095, 375}, "Commentary", 15.75},
+        {"lblDraw", {240, 960, 3495, 615}, "Click on the head to draw the Attacker's Hand", 0},
+        {"lblCard", {240, 1800, 3615, 495}, "", 0},
+        {"Label1", {240, 3120, 1575, 495}, "Attacker", 15.75},
+        {"Label2", {3960, 3120, 1575, 495}, "Defender", 15.75},
+        {"cmbAttacker", {240, 3600, 1815, 315}, "", 0},
+        {"cmbDefender", {3960, 3600, 1815, 315}, "", 0},
+        {"Frame1", {240, 4080, 3495, 3255}, "Play Attacker Reserve cards as ...", 12},
+        {"optEnv", {240, 360, 1575, 375}, "Envelopment", 9.75},
+        {"optFL", {240, 840, 1335, 495}, "Flank Left", 9.75},
+        {"optFR", {240, 1440, 1215, 375}, "Flank Right", 9.75},
+        {"optFA", {240, 1920, 1575, 495}, "Frontal Assault", 9.75},
+        {"optP", {240, 2400, 975, 495}, "Probe", 9.75},
+        {"fraTarvello", {4080, 4080, 2775, 3255}, "Tarvello plays probe as...", 12},
+        {"optTarvelloProbe", {120, 480, 1455, 375}, "Probe", 9.75},
+        {"optTarvelloEnv", {120, 960, 1455, 375}, "Envelopment", 9.75},
+        {"optTarvelloFL", {120, 1440, 1215, 375}, "Flank Left", 9.75},
+        {"optTarvelloFR", {120, 1920, 1335, 495}, "Flank Right", 9.75},
+        {"lblDefenderHand", {6840, 0, 1575, 5295}, "", 0},
+    };
+    for (const Row& row : rows) {
+        QWidget* c = child(row.name);
+        const QRect& t = row.twips;
+        EXPECT_EQ(c->geometry(), twipsRect(t.x(), t.y(), t.width(), t.height())) << row.name;
+        QString text;
+        if (auto* b = qobject_cast<QAbstractButton*>(c))
+            text = b->text();
+        else if (auto* l = qobject_cast<QLabel*>(c))
+            text = l->text();
+        else if (auto* g = qobject_cast<QGroupBox*>(c))
+            text = g->title();
+        EXPECT_EQ(text, row.caption) << row.name;
+        if (row.points > 0) {
+            EXPECT_EQ(c->font().family(), "Times New Roman") << row.name;
+            EXPECT_DOUBLE_EQ(c->font().pointSizeF(), row.points) << row.name;
+            EXPECT_EQ(c->font().weight(), QFont::Normal) << row.name;
+            EXPECT_FALSE(c->font().italic()) << row.name;
+        } else {
+            EXPECT_EQ(c->font(), window.font()) << row.name;
+        }
+    }
+    // The serif face with the metrics the captions were laid out for.
+    EXPECT_EQ(QFontInfo(child("Label3")->font()).family(), "Liberation Serif");
+    for (const char* name : {"Label1", "Label2", "Label3"})
+        EXPECT_TRUE(child<QLabel>(name)->alignment() & Qt::AlignHCenter) << name;
+    for (const char* name : {"optEnv", "optFL", "optFR", "optFA", "optP"})
+        EXPECT_EQ(child(name)->parent(), child("Frame1")) << name;
+    for (const char* name :
+         {"optTarvelloProbe", "optTarvelloEnv", "optTarvelloFL", "optTarvelloFR"})
+        EXPECT_EQ(child(name)->parent(), child("fraTarvello")) << name;
+    EXPECT_FALSE(list("cmbAttacker")->isEditable());
+    EXPECT_FALSE(list("cmbDefender")->isEditable());
+    EXPECT_FALSE(child<QLabel>("picHead")->pixmap().isNull());
+
+    // The bar: "End" is a command of its own, "Play" a menu of five items, no shortcuts.
+    const QList<QAction*> bar = window.menuBar()->actions();
+    ASSERT_EQ(bar.size(), 2);
+    EXPECT_EQ(bar[0], action("menEnd"));
+    EXPECT_EQ(bar[0]->text(), "End");
+    EXPECT_EQ(bar[0]->menu(), nullptr);
+    EXPECT_EQ(bar[1]->text(), "Play");
+    QStringList play;
+    for (QAction* a : bar[1]->menu()->actions()) {
+        play << a->text();
+        EXPECT_TRUE(a->shortcut().isEmpty()) << a->text().toStdString();
+    }
+    EXPECT_EQ(play, QStringList({"Draw", "Clear", "View Defender", "Hide Defender", "Help"}));
+
+    // Named for assistive technology where the control's own text says nothing; the
+    // captions speak for themselves.
+    EXPECT_FALSE(child("picHead")->accessibleName().isEmpty());
+    EXPECT_FALSE(child("cmbAttacker")->accessibleName().isEmpty());
+    EXPECT_FALSE(child("cmbDefender")->accessibleName().isEmpty());
+    for (const char* name : {"lblCard", "lblDraw", "lblDefenderHand"})
+        EXPECT_TRUE(child(name)->accessibleName().isEmpty()) << name;
+}
+
+TEST_F(MainWindowTest, LoadShowsTheStateBeforeTheFirstDraw) {
+    EXPECT_EQ(caption("lblDraw"), "Click on the head to draw the Attacker's Hand");
+    EXPECT_TRUE(child<QRadioButton>("optEnv")->isChecked());
+    EXPECT_TRUE(child<QRadioButton>("optTarvelloProbe")->isChecked());
+    EXPECT_FALSE(child("lblDefenderHand")->isVisible());
+    EXPECT_FALSE(child("fraTarvello")->isEnabled());
+    EXPECT_TRUE(child("Frame1")->isEnabled());
+    EXPECT_EQ(list("cmbAttacker")->count(), 0);
+    EXPECT_EQ(list("cmbDefender")->count(), 0);
+    EXPECT_EQ(caption("lblCard"), "");
+    EXPECT_EQ(random.reseeds, 1);
+    EXPECT_EQ(battle.deck(1), card::FrontalAssault);
+    EXPECT_EQ(battle.deck(48), card::Reserve);
+}
+
+// Where a click lands and with which button, and whether it starts a draw.
+struct Click {
+    const char* where; // a control, or "" for the window's free surface
+    QPoint offset;     // inside that control, or on the surface
+    Qt::MouseButton button;
+    bool draws;
+};
+
+void PrintTo(const Click& c, std::ostream* os) {
+    const char* button = c.button == Qt::LeftButton    ? "left"
+                         : c.button == Qt::RightButton ? "right"
+                                                       : "middle";
+    *os << button << " click on " << (*c.where ? c.where : "the free surface");
+}
+
+class ClickTest : public MainWindowTest, public ::testing::WithParamInterface<Click> {};
+
+TEST_P(ClickTest, OnlyARightReleaseOnTheFreeSurfaceOrALeftClickOnThePortraitDraws) {
+    const Click c = GetParam();
+    window.menDef_Click(); // the defender's hand label stands in the way too
+    const QPoint at =
+        *c.where ? centreOf(c.where, c.offset) : window.centralWidget()->mapTo(&window, c.offset);
+    Dialogs dialogs({"<cancel>"});
+    clickAt(at, c.button);
+    EXPECT_EQ(dialogs.seen().size(), c.draws ? 1u : 0u) << (*c.where ? c.where : "surface");
+    if (c.draws) {
+        EXPECT_EQ(dialogs.seen()[0], prompt("How Many Attacker cards", "Attacker"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Wiring, ClickTest,
+                         ::testing::Values(Click{"", {650, 450}, Qt::RightButton, true},
+                                           Click{"", {650, 450}, Qt::LeftButton, false},
+                                           Click{"", {650, 450}, Qt::MiddleButton, false},
+                                           Click{"lblCard", {}, Qt::RightButton, false},
+                                           Click{"Label3", {}, Qt::RightButton, false},
+                                           Click{"lblDefenderHand", {}, Qt::RightButton, false},
+                                           Click{"Frame1", {200, 190}, Qt::RightButton, false},
+                                           Click{"fraTarvello", {160, 190}, Qt::RightButton, false},
+                                           Click{"optFA", {}, Qt::RightButton, false},
+                                           Click{"cmbAttacker", {}, Qt::RightButton, false},
+                                           Click{"cmbDefender", {}, Qt::RightButton, false},
+                                           Click{"picHead", {}, Qt::RightButton, false},
+                                           Click{"picHead", {}, Qt::MiddleButton, false},
+                                           Click{"picHead", {}, Qt::LeftButton, true}));
+
+TEST_F(MainWindowTest, MenusRunTheirHandlers) {
+    {
+        Dialogs dialogs({"<cancel>"});
+        action("menDraw")->trigger();
+        EXPECT_EQ(dialogs.seen().size(), 1u);
+    }
+    action("menDef")->trigger();
+    EXPECT_TRUE(child("lblDefenderHand")->isVisible());
+    action("menHide")->trigger();
+    EXPECT_FALSE(child("lblDefenderHand")->isVisible());
+
+    battle.lblCard.caption = "Round  1 Card Probe matched play again";
+    cards.roundNumber = 1;
+    action("menClear")->trigger();
+    EXPECT_EQ(caption("lblCard"), "");
+    EXPECT_EQ(cards.roundNumber, 0);
+
+    action("menHelp")->trigger();
+    QPointer<fmHelp> help = window.helpWindow();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    help->hide();
+    action("menHelp")->trigger();
+    EXPECT_EQ(window.helpWindow(), help.data());
+    EXPECT_TRUE(help->isVisible());
+}
+
+TEST_F(MainWindowTest, DrawAsksThroughTheRealDialogsAndShowsTheHands) {
+    random.values = shuffleSwapping({});
+    window.menDef_Click();
+    const auto seen = draw({"0", "21", "5", "3", "7", "-1", "7", "2", "<no>", "<no>"});
+    const std::vector<Seen> expected = {
+        prompt("How Many Attacker cards", "Attacker"),
+        prompt("How Many Attacker cards", "Attacker"),
+        prompt("How Many Attacker cards", "Attacker"),
+        prompt("Attacker Tactical Rating", "Attacker"),
+        prompt("How Many Defender Cards", "Defender"),
+        prompt("Defender Tactical Rating", "Defender"),
+        prompt("Defender Tactical Rating", "Defender"),
+        prompt("Defender Tactical Rating", "Defender"),
+        question("Is Tarvello with the Attacker", "Attacker"),
+        question("Is Tarvello with the Defender", "Defender"),
+    };
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(caption("lblDraw"), "Attacker Hand  5 Defender Hand 7\n"
+                                  "Attacker Tactical  3 Defender Tactical  2\n"
+                                  "Play Attacker Card");
+    EXPECT_EQ(items("cmbAttacker"), QStringList(5, "Frontal Assault"));
+    EXPECT_EQ(list("cmbAttacker")->currentIndex(), -1);
+    EXPECT_EQ(list("cmbAttacker")->currentText(), "");
+    EXPECT_EQ(caption("lblDefenderHand"), "\n" + QStringList(7, "Frontal Assault").join('\n'));
+    EXPECT_FALSE(child("fraTarvello")->isEnabled());
+}
+
+TEST_F(MainWindowTest, YesToTheFirstQuestionEnablesTheGeneralsFrame) {
+    random.values = shuffleSwapping({});
+    const auto seen = draw({"1", "1", "1", "1", "<yes>"});
+    EXPECT_EQ(seen.back(), question("Is Tarvello with the Attacker", "Attacker"));
+    EXPECT_EQ(battle.generalSide, "a");
+    EXPECT_TRUE(child("fraTarvello")->isEnabled());
+}
+
+TEST_F(MainWindowTest, CancelEndsTheDrawWithTheWindowReset) {
+    battle.lblCard.caption = "Round 1 Attacker plays Probe";
+    battle.cmbAttacker.items = {card::Probe};
+    battle.cmbDefender.items = {card::Reserve};
+    window.menHide_Click();
+    ASSERT_EQ(items("cmbAttacker"), QStringList{"Probe"});
+
+    // The reset stands on the window already while the prompts are up.
+    Dialogs dialogs({"4", "2", "<cancel>"});
+    QStringList behindPrompts;
+    dialogs.onShown([&] {
+        behindPrompts << caption("lblCard") + "|" + items("cmbAttacker").join(',') + "|" +
+                             items("cmbDefender").join(',');
+    });
+    window.menDraw_Click();
+    EXPECT_EQ(behindPrompts, QStringList(3, "||"));
+    ASSERT_EQ(dialogs.seen().size(), 3u);
+    EXPECT_EQ(battle.attackerCount, 4);
+    EXPECT_EQ(battle.attackerTactical, 2);
+    EXPECT_EQ(battle.defenderCount, 0);
+    EXPECT_EQ(caption("lblDraw"), "Click on the head to draw the Attacker's Hand");
+    EXPECT_EQ(random.drawn, 0);
+}
+
+TEST_F(MainWindowTest, ABattlePlayedThroughTheWindowEndsInThePursuit) {
+    // The attacker holds two Frontal Assaults, the defender an Envelopment and a Frontal
+    // Assault; neither side keeps the initiative.
+    random.values = shuffleSwapping({{3, 40}});
+    draw({"2", "1", "2", "1", "<no>", "<no>"});
+    ASSERT_EQ(items("cmbAttacker"), QStringList(2, "Frontal Assault"));
+
+    random.values = {face(6), face(6)};
+    pickFirstCard();
+    EXPECT_EQ(caption("lblCard"), "Round   1 Card Frontal Assault matched play again");
+    EXPECT_EQ(items("cmbAttacker"), QStringList{"Frontal Assault"});
+    EXPECT_EQ(list("cmbAttacker")->currentIndex(), -1);
+    EXPECT_EQ(items("cmbDefender"), QStringList{"Frontal Assault"});
+    EXPECT_EQ(pursuit.window(), nullptr);
+
+    random.values = {face(6)};
+    pickFirstCard();
+    EXPECT_EQ(caption("lblCard"), "No more cards to play, Attacker loses");
+    EXPECT_FALSE(list("cmbAttacker")->isEnabled());
+    EXPECT_EQ(cards.decidingCard, card::FrontalAssault);
+    EXPECT_EQ(cards.roundNumber, 2);
+    ASSERT_NE(pursuit.window(), nullptr);
+    EXPECT_TRUE(pursuit.window()->isVisible());
+    EXPECT_TRUE(random.values.empty());
+}
+
+TEST_F(MainWindowTest, ListsRunOnlyOnTheUsersPick) {
+    random.values = shuffleSwapping({});
+    draw({"3", "1", "1", "1", "<no>", "<no>"});
+    // A change made by code plays nothing.
+    list("cmbAttacker")->setCurrentIndex(1);
+    EXPECT_EQ(cards.roundNumber, 0);
+    // Choosing in the defender's list does nothing.
+    battle.cmbDefender.items = {card::Probe};
+    window.menHide_Click();
+    emit list("cmbDefender")->activated(0);
+    EXPECT_EQ(cards.roundNumber, 0);
+    EXPECT_EQ(items("cmbAttacker").size(), 3);
+}
+
+TEST_F(MainWindowTest, OptionsGoBothWays) {
+    QTest::mouseClick(child<QRadioButton>("optFA"), Qt::LeftButton);
+    EXPECT_EQ(battle.frame1, ReserveOption::optFA);
+    EXPECT_TRUE(child<QRadioButton>("optFA")->isChecked());
+    EXPECT_FALSE(child<QRadioButton>("optEnv")->isChecked());
+
+    battle.tarvelloOption = ProbeOption::optTarvelloFR;
+    battle.fraTarvelloEnabled = true;
+    window.menHide_Click();
+    EXPECT_TRUE(child<QRadioButton>("optTarvelloFR")->isChecked());
+    EXPECT_FALSE(child<QRadioButton>("optTarvelloProbe")->isChecked());
+    EXPECT_TRUE(child<QRadioButton>("optFA")->isChecked());
+}
+
+// Everything the rules and the window show, to compare before and after.
+std::string snapshot(const Battle& b, fmTarvello& w) {
+    std::ostringstream s;
+    for (int i = 1; i <= 20; ++i)
+        s << b.cards.attackerHand(i) << ',' << b.cards.defenderHand(i) << ';';
+    for (int i = 1; i <= 48; ++i)
+        s << b.deck(i) << ',';
+    s << b.cards.attackerCard << b.cards.roundNumber << b.cards.decidingCard << b.attackerCount
+      << b.defenderCount << b.attackerTactical << b.defenderTactical << b.cardMatched
+      << b.generalSide << b.defenderCard << b.lblCard.caption << b.lblDraw.caption
+      << b.lblDefenderHand.caption << b.lblDefenderHand.visible << b.fraTarvelloEnabled
+      << static_cast<int>(b.frame1) << static_cast<int>(b.tarvelloOption);
+    for (const ComboList* l : {&b.cmbAttacker, &b.cmbDefender}) {
+        for (const auto& item : l->items)
+            s << item << ',';
+        s << l->currentIndex << l->enabled;
+    }
+    for (QWidget* c : w.centralWidget()->findChildren<QWidget*>()) {
+        s << c->objectName().toStdString() << c->isVisible() << c->isEnabled();
+        if (auto* l = qobject_cast<QLabel*>(c))
+            s << l->text().toStdString();
+        if (auto* r = qobject_cast<QRadioButton*>(c))
+            s << r->isChecked();
+        if (auto* box = qobject_cast<QComboBox*>(c))
+            s << box->count() << box->currentIndex();
+    }
+    return s.str();
+}
+
+TEST_F(MainWindowTest, EndWithNoLeavesTheBattleAsItWas) {
+    random.values = shuffleSwapping({{3, 40}});
+    draw({"2", "1", "2", "1", "<yes>"});
+    random.values = {face(6), face(6)};
+    pickFirstCard();
+    const std::string before = snapshot(battle, window);
+
+    Dialogs dialogs({"<no>"});
+    action("menEnd")->trigger();
+    ASSERT_EQ(dialogs.seen().size(), 1u);
+    EXPECT_EQ(dialogs.seen()[0], question("Quit Tarvello?", "Tarvello"));
+    EXPECT_EQ(snapshot(battle, window), before);
+    EXPECT_TRUE(window.isVisible());
+}
+
+TEST_F(MainWindowTest, EndWithYesEndsTheProgramWithEveryWindow) {
+    window.menHelp_Click();
+    pursuit.showPursuit();
+    QPointer<fmPursuit> pursuitWindow = pursuit.window();
+    Dialogs dialogs({"<yes>"});
+    QTimer::singleShot(0, action("menEnd"), &QAction::trigger);
+    QTimer::singleShot(10000, [] { QCoreApplication::exit(99); }); // a safety net only
+    EXPECT_EQ(QApplication::exec(), 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(window.helpWindow()->isVisible());
+    EXPECT_TRUE(pursuitWindow.isNull() || !pursuitWindow->isVisible());
+}
+
+TEST_F(MainWindowTest, TheCloseBoxAsksNothingAndTakesTheOtherWindowsAlong) {
+    window.menHelp_Click();
+    pursuit.showPursuit();
+    QPointer<fmPursuit> pursuitWindow = pursuit.window();
+    Dialogs dialogs({});
+    EXPECT_TRUE(window.close());
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dialogs.seen().empty());
+    EXPECT_FALSE(window.helpWindow()->isVisible());
+    EXPECT_TRUE(pursuitWindow.isNull() || !pursuitWindow->isVisible());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // The tests close windows themselves; the program's own quitting is tested on purpose.
+    QApplication::setQuitOnLastWindowClosed(false);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
