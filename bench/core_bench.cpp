@@ -1,13 +1,15 @@
-// Figures for the core: one whole battle from draw to end, with scripted answers.
+// Figures for the core: one whole battle from draw to end with scripted answers, and a single
+// pick on a freshly drawn position.
 #include "battle/battle.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <random>
 
 namespace {
 class FixedAnswers : public Questions {
-public:
+  public:
     std::string inputBox(const std::string& prompt, const std::string&,
                          const std::string&) override {
         return prompt.find("Tactical") != std::string::npos ? "3" : "10";
@@ -16,16 +18,16 @@ public:
 };
 
 class SeededRandom : public RandomSource {
-public:
+  public:
     double next() override { return unitFromBits(engine_()); }
     void reseedFromClock() override {}
 
-private:
+  private:
     std::mt19937_64 engine_{12345};
 };
 
 class NoPursuit : public PursuitDisplay {
-public:
+  public:
     void showPursuit() override {}
 };
 
@@ -46,6 +48,53 @@ void WholeBattle(benchmark::State& state) {
     }
 }
 BENCHMARK(WholeBattle);
+
+// Puts a battle back to a saved position (the battle itself cannot be assigned: it holds its
+// dice, questions and pursuit window by reference).
+void restore(Battle& to, const Battle& from) {
+    to.cards = from.cards;
+    to.deck = from.deck;
+    to.attackerCount = from.attackerCount;
+    to.defenderCount = from.defenderCount;
+    to.attackerTactical = from.attackerTactical;
+    to.defenderTactical = from.defenderTactical;
+    to.cardMatched = from.cardMatched;
+    to.generalSide = from.generalSide;
+    to.defenderCard = from.defenderCard;
+    to.cmbAttacker = from.cmbAttacker;
+    to.cmbDefender = from.cmbDefender;
+    to.lblCard = from.lblCard;
+    to.lblDraw = from.lblDraw;
+    to.lblDefenderHand = from.lblDefenderHand;
+    to.fraTarvelloEnabled = from.fraTarvelloEnabled;
+    to.frame1 = from.frame1;
+    to.tarvelloOption = from.tarvelloOption;
+}
+
+// One pick of the first listed card, each on a fresh copy of the same drawn position. Only the
+// pick is timed (manual time): putting the position back is not.
+void SinglePick(benchmark::State& state) {
+    SeededRandom random;
+    FixedAnswers answers;
+    NoPursuit pursuit;
+    Cards drawnCards;
+    Battle drawn(drawnCards, random, answers, pursuit);
+    drawn.Form_Load();
+    drawn.menDraw_Click();
+
+    Cards cards;
+    Battle battle(cards, random, answers, pursuit);
+    for (auto _ : state) {
+        restore(battle, drawn);
+        battle.cmbAttacker.currentIndex = 0;
+        const auto start = std::chrono::steady_clock::now();
+        battle.cmbAttacker_Click();
+        const auto stop = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(cards.roundNumber);
+        state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
+    }
+}
+BENCHMARK(SinglePick)->UseManualTime();
 } // namespace
 
 BENCHMARK_MAIN();
