@@ -35,3 +35,13 @@ inline QIcon tarvelloIcon() {
         icon.addFile(QStringLiteral(":/icons/%1.png").arg(n), QSize(n, n));
     return icon;
 }
+
+/// The main window's font where no other is named: a plain sans face at 8.25 pt, whose
+/// metrics let the draw's three summary lines and the play messages fit their labels (the
+/// desktop's usual 9 or 10 pt face is wider and taller, and cuts the last line off).
+inline QFont captionFont() {
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(8.25);
+    return font;
+}

@@ -178,6 +178,7 @@ void fmTarvello::buildControls() {
     blue.setColor(QPalette::Window, tarvelloBlue());
     surface->setPalette(blue);
     surface->setAutoFillBackground(true);
+    surface->setFont(captionFont());
     setCentralWidget(surface);
 
     picHead = new PictureBox(surface);

@@ -202,7 +202,7 @@ TEST_F(MainWindowTest, ControlsStandAtTheirPlacesWithTheirCaptionsAndFonts) {
         const char* name;
         QRect twips;
         QString caption;
-        double points; // 0: the window's default font
+        double points; // 0: the window's caption font
     };
     const Row rows[] = {
         {"picHead", {4200, 120, 2295, 2655}, "", 0},
@@ -244,7 +244,7 @@ TEST_F(MainWindowTest, ControlsStandAtTheirPlacesWithTheirCaptionsAndFonts) {
             EXPECT_EQ(c->font().weight(), QFont::Normal) << row.name;
             EXPECT_FALSE(c->font().italic()) << row.name;
         } else {
-            EXPECT_EQ(c->font(), window.font()) << row.name;
+            EXPECT_EQ(c->font(), captionFont()) << row.name;
         }
     }
     // The serif face with the metrics the captions were laid out for.
@@ -391,6 +391,12 @@ TEST_F(MainWindowTest, DrawAsksThroughTheRealDialogsAndShowsTheHands) {
     EXPECT_EQ(caption("lblDraw"), "Attacker Hand  5 Defender Hand 7\n"
                                   "Attacker Tactical  3 Defender Tactical  2\n"
                                   "Play Attacker Card");
+    // The three lines fit the label, none wrapped or cut off.
+    QLabel* summary = child<QLabel>("lblDraw");
+    const QFontMetrics metrics(summary->font());
+    EXPECT_LE(3 * metrics.lineSpacing(), summary->height());
+    for (const QString& line : summary->text().split('\n'))
+        EXPECT_LE(metrics.horizontalAdvance(line), summary->width()) << line.toStdString();
     EXPECT_EQ(items("cmbAttacker"), QStringList(5, "Frontal Assault"));
     EXPECT_EQ(list("cmbAttacker")->currentIndex(), -1);
     EXPECT_EQ(list("cmbAttacker")->currentText(), "");
