@@ -12,7 +12,7 @@ packages=(
 )
 # Extra tools for the full test run (fuzzing, packaging checks, window-manager tests).
 if [ "${TARVELLO_SETUP_RUN_ONLY:-}" != 1 ]; then
-  packages+=(clang libclang-rt-14-dev desktop-file-utils appstream dpkg-dev file openbox lintian x11-utils strace imagemagick wmctrl)
+  packages+=(clang libclang-rt-14-dev desktop-file-utils appstream dpkg-dev file openbox lintian x11-utils strace imagemagick wmctrl xdotool)
 fi
 
 missing=()
