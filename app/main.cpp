@@ -1,3 +1,4 @@
+#include "app/firstpaint.h"
 #include "app/look.h"
 #include "app/random.h"
 #include "battle/battle.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
     Battle battle(cards, random, questions, pursuit);
     fmTarvello window(battle, questions, pursuit);
     window.Form_Load();
+    ExitAfterFirstPaint::installIfAsked(window);
     window.showMaximized();
     return QApplication::exec();
 }
