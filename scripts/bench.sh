@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Runs the benchmarks and prints their figures (docs/PERFORMANCE.md says what they mean):
+#   1. start-up: the installed program against a minimal Qt Widgets window, both under one
+#      Xvfb, medians of time to first paint and of peak memory, and the ratios;
+#   2. the core: a single pick and a whole battle (Google Benchmark), medians;
+#   3. idle: CPU time and system calls of the shown program while nobody touches it.
+#   bash scripts/bench.sh [RUNS]      (start-up runs of each program, default 30)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs=${1:-30}
+bash scripts/setup.sh
+
+build=build-bench
+# Built as the package is built (RelWithDebInfo, then stripped on install).
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVELLO_TESTS=OFF >/dev/null
+cmake --build "$build" -j"$(nproc)" >/dev/null
+scratch=$(mktemp -d)
+xvfb_pid=
+idle_pid=
+cleanup() {
+  [ -n "$idle_pid" ] && kill "$idle_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+# The program as installed, as a user runs it.
+cmake --install "$build" --prefix "$scratch/prefix" >/dev/null
+tarvello="$scratch/prefix/games/tarvello"
+baseline="$build/bench/startup/startup_baseline"
+
+Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1920x1080x24 3>"$scratch/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 200); do [ -s "$scratch/display" ] && break; sleep 0.05; done
+export DISPLAY=":$(head -1 "$scratch/display")" DBUS_SESSION_BUS_ADDRESS=disabled:
+export XDG_RUNTIME_DIR="$scratch/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+echo "== start-up: launch to first paint, $runs runs each, in turns (medians)"
+TARVELLO_EXIT_AFTER_FIRST_PAINT=1 "$build/bench/startup/startup_launcher" "$runs" \
+  "$baseline" "$tarvello" >"$scratch/startup"
+awk -v base="$baseline" '
+  { name = ($1 == base) ? "minimal window" : "tarvello"; paint[name] = $3; rss[name] = $7
+    printf "  %-15s first paint %6.1f ms   ended %6.1f ms   peak RSS %5.1f MiB\n", name, $3, $5, $7 }
+  END { printf "  ratio           first paint %6.2f             peak RSS %5.2f   (target 1.2 each)\n",
+        paint["tarvello"] / paint["minimal window"], rss["tarvello"] / rss["minimal window"] }' \
+  "$scratch/startup"
+
+echo "== the core (Google Benchmark, medians of 5 repetitions)"
+"$build/bench/core_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+  --benchmark_format=csv 2>/dev/null |
+  awk -F, '$1 ~ /_median"?$/ { gsub(/"/, "", $1); sub(/_median$/, "", $1)
+    printf "  %-30s %10.2f %s (CPU %.2f)\n", $1, $3, $5, $4 }' | sed 's/"//g'
+
+echo "== idle: the shown program over 5 s untouched"
+idle() {
+  local name=$1 program=$2 title=$3 before after
+  "$program" >/dev/null 2>&1 &
+  idle_pid=$!
+  for _ in $(seq 200); do xwininfo -root -tree 2>/dev/null | grep -q "\"$title\"" && break; sleep 0.05; done
+  sleep 1
+  before=$(awk '{print $14 + $15}' "/proc/$idle_pid/stat")
+  timeout -s INT 5 strace -c -f -p "$idle_pid" -o "$scratch/strace" 2>/dev/null || true
+  after=$(awk '{print $14 + $15}' "/proc/$idle_pid/stat")
+  # strace -c writes no table at all when there was no system call.
+  calls=$(awk '$NF == "total" { print $(NF-2) }' "$scratch/strace")
+  printf "  %-15s CPU %d ticks (at %d a second) and %d system calls in 5 s, %d threads\n" \
+    "$name" $((after - before)) "$(getconf CLK_TCK)" "${calls:-0}" \
+    "$(ls "/proc/$idle_pid/task" | wc -l)"
+  awk '$1 ~ /^[0-9.]+$/ && $NF != "total" { printf "      %s: %s calls\n", $NF, $4 }' \
+    "$scratch/strace" | head -5
+  kill "$idle_pid"
+  wait "$idle_pid" 2>/dev/null || true
+  idle_pid=
+}
+idle tarvello "$tarvello" Verdalia
+idle "minimal window" "$baseline" Baseline
