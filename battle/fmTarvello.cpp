@@ -13,7 +13,9 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QRadioButton>
+#include <QShortcut>
 
 namespace {
 QString qs(const std::string& text) {
@@ -70,6 +72,17 @@ QRadioButton* makeOption(QGroupBox* frame, const char* name, const std::string& 
     option->setFont(timesFont(9.75));
     return option;
 }
+
+// Lets the menu bar be walked with the keyboard: Alt enters it, the arrows move, Return runs.
+class KeyboardMenuBarStyle : public QProxyStyle {
+  public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override {
+        if (hint == SH_MenuBar_AltKeyNavigation)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
 
 QAction* makeAction(QObject* parent, const char* name, const char* caption) {
     // No '&' in the captions: they read exactly as written and carry no mnemonic.
@@ -236,6 +249,12 @@ void fmTarvello::buildControls() {
 }
 
 void fmTarvello::buildMenus() {
+    // The captions carry no mnemonics, so the bar must be reachable by Alt (and F10, below)
+    // and the arrow keys in every style, not only in those that offer it.
+    auto* keys = new KeyboardMenuBarStyle();
+    keys->setParent(QCoreApplication::instance()); // outlives the bar that uses it
+    menuBar()->setStyle(keys);
+
     // "End" is a command on the bar itself, not a menu.
     menEnd = makeAction(this, "menEnd", "End");
     menuBar()->addAction(menEnd);
@@ -259,6 +278,15 @@ void fmTarvello::buildMenus() {
         menPlay->addAction(*items[i].first);
         connect(*items[i].first, &QAction::triggered, this, items[i].second);
     }
+
+    // F10 leads to the bar as Alt does, for those used to that key.
+    auto* toBar = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(toBar, &QShortcut::activated, this, [this] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+        QCoreApplication::sendEvent(this, &press);
+        QCoreApplication::sendEvent(this, &release);
+    });
 }
 
 void fmTarvello::Form_Load() {

@@ -371,6 +371,32 @@ TEST_F(MainWindowTest, MenusRunTheirHandlers) {
     EXPECT_TRUE(help->isVisible());
 }
 
+TEST_F(MainWindowTest, TheKeyboardReachesBothMenus) {
+    // Alt (or F10) enters the bar on "End"; Return runs it.
+    for (Qt::Key key : {Qt::Key_Alt, Qt::Key_F10}) {
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        Dialogs quit({"<no>"});
+        QTest::keyClick(&window, key);
+        ASSERT_EQ(window.menuBar()->activeAction(), action("menEnd"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !quit.seen().empty(); }, 2000));
+        EXPECT_EQ(quit.seen()[0], question("Quit Tarvello?", "Tarvello"));
+    }
+    // Right to "Play", Down opens it, Down and Return pick "Draw".
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    Dialogs dialogs({"<cancel>"});
+    QTest::keyClick(&window, Qt::Key_Alt);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QMenu* play = child<QMenu>("menPlay");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return play->isVisible(); }, 2000));
+    QTest::keyClick(play, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.seen().empty(); }, 2000));
+    EXPECT_EQ(dialogs.seen()[0], prompt("How Many Attacker cards", "Attacker"));
+}
+
 TEST_F(MainWindowTest, DrawAsksThroughTheRealDialogsAndShowsTheHands) {
     random.values = shuffleSwapping({});
     window.menDef_Click();
