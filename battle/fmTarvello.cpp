@@ -330,9 +330,7 @@ void fmTarvello::menHide_Click() {
 void fmTarvello::menHelp_Click() {
     if (!help_)
         help_ = new fmHelp();
-    help_->show();
-    help_->raise();
-    help_->activateWindow();
+    help_->showHelp();
 }
 
 void fmTarvello::menEnd_Click() {
