@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts the real program: without a display it must say so in one line and end with status 1;
-# on a virtual X server its window "Verdalia" must appear.
+# on a virtual X server its window "Verdalia" must appear, maximised, and its close box must end
+# the program (these two where a window manager is installed).
 set -euo pipefail
 program=$1
 
@@ -32,17 +33,53 @@ export DISPLAY=":$(cat "$work/display")"
 export XDG_RUNTIME_DIR="$work" DBUS_SESSION_BUS_ADDRESS=disabled:
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 
+# A window manager, when installed, so that maximising and the close box are real.
+wm=
+if command -v openbox >/dev/null; then
+    openbox --sm-disable >/dev/null 2>&1 &
+    pids+=($!)
+    wm=openbox
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        sleep 0.05
+    done
+fi
+
 "$program" &
 program_pid=$!
 pids+=("$program_pid")
+window=
 for _ in $(seq 200); do
-    if xwininfo -root -tree | grep -q '"Verdalia"'; then
-        kill -0 "$program_pid" || { echo "the program ended early" >&2; exit 1; }
-        echo "the window Verdalia is up"
-        exit 0
-    fi
+    window=$(xwininfo -name Verdalia 2>/dev/null | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p' || true)
+    [ -n "$window" ] && break
     kill -0 "$program_pid" 2>/dev/null || { echo "the program ended without a window" >&2; exit 1; }
     sleep 0.05
 done
-echo "no window Verdalia within 10 seconds" >&2
+[ -n "$window" ] || { echo "no window Verdalia within 10 seconds" >&2; exit 1; }
+echo "the window Verdalia is up"
+[ -n "$wm" ] || exit 0
+
+# It opens maximised.
+for _ in $(seq 100); do
+    state=$(xprop -id "$window" _NET_WM_STATE 2>/dev/null || true)
+    [[ $state == *MAXIMIZED_VERT* && $state == *MAXIMIZED_HORZ* ]] && break
+    sleep 0.05
+done
+[[ $state == *MAXIMIZED_VERT* && $state == *MAXIMIZED_HORZ* ]] ||
+    { echo "the window is not maximised: $state" >&2; exit 1; }
+echo "it is maximised"
+
+# Its close box ends the program, asking nothing.
+command -v wmctrl >/dev/null || exit 0
+wmctrl -i -c "$window"
+for _ in $(seq 100); do
+    if ! kill -0 "$program_pid" 2>/dev/null; then
+        wait "$program_pid" && status=0 || status=$?
+        [ "$status" = 0 ] || { echo "the program ended with status $status" >&2; exit 1; }
+        echo "the close box ended it"
+        exit 0
+    fi
+    sleep 0.05
+done
+echo "the program still runs after its close box" >&2
 exit 1
