@@ -258,7 +258,12 @@ TEST_F(MainWindowTest, ControlsStandAtTheirPlacesWithTheirCaptionsAndFonts) {
         EXPECT_EQ(child(name)->parent(), child("fraTarvello")) << name;
     EXPECT_FALSE(list("cmbAttacker")->isEditable());
     EXPECT_FALSE(list("cmbDefender")->isEditable());
-    EXPECT_FALSE(child<QLabel>("picHead")->pixmap().isNull());
+    EXPECT_EQ(child<QLabel>("picHead")->pixmap().size(), QSize(148, 179));
+    // The icon comes at the sizes of the desktop's icon theme, sharp from 16 px up.
+    const QList<QSize> sizes = tarvelloIcon().availableSizes();
+    for (int n : {16, 22, 24, 32, 48, 64, 128, 256})
+        EXPECT_TRUE(sizes.contains(QSize(n, n))) << n;
+    EXPECT_EQ(tarvelloIcon().pixmap(QSize(16, 16), 1.0).size(), QSize(16, 16));
 
     // The bar: "End" is a command of its own, "Play" a menu of five items, no shortcuts.
     const QList<QAction*> bar = window.menuBar()->actions();
