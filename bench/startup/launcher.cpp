@@ -1,6 +1,7 @@
 // Starts programs over and over and measures each run: the time from launch until the program
 // writes "painted" (its main window has been drawn for the first time; see app/firstpaint.h),
-// the time until it has ended, and its peak resident memory. The programs run in turns, so
+// the time until it has ended, the CPU time it used (user and system; steadier than the clock
+// on a busy machine) and its peak resident memory. The programs run in turns, so
 // that a slow spell of the machine falls on both alike.
 //   startup_launcher RUNS PROGRAM...      (prints one line of medians per program)
 #include <algorithm>
@@ -19,7 +20,7 @@ extern char** environ;
 
 namespace {
 struct Run {
-    double paintMs = 0, exitMs = 0, maxRssMiB = 0;
+    double paintMs = 0, exitMs = 0, cpuMs = 0, maxRssMiB = 0;
 };
 
 double msSince(std::chrono::steady_clock::time_point t0) {
@@ -61,6 +62,10 @@ bool runOnce(const char* program, Run& run) {
     wait4(pid, &status, 0, &usage);
     run.exitMs = msSince(t0);
     run.maxRssMiB = double(usage.ru_maxrss) / 1024.0;
+    const auto ms = [](const timeval& t) {
+        return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3;
+    };
+    run.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
     return painted && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
@@ -92,14 +97,15 @@ int main(int argc, char** argv) {
         }
     }
     for (int p = 0; p < programs; ++p) {
-        std::vector<double> paint, exit, rss;
+        std::vector<double> paint, exit, cpu, rss;
         for (const Run& run : results[std::size_t(p)]) {
             paint.push_back(run.paintMs);
             exit.push_back(run.exitMs);
+            cpu.push_back(run.cpuMs);
             rss.push_back(run.maxRssMiB);
         }
-        std::printf("%s first-paint-ms %.1f exit-ms %.1f max-rss-mib %.1f runs %d\n", argv[2 + p],
-                    median(paint), median(exit), median(rss), runs);
+        std::printf("%s first-paint-ms %.1f exit-ms %.1f max-rss-mib %.1f cpu-ms %.1f runs %d\n",
+                    argv[2 + p], median(paint), median(exit), median(rss), median(cpu), runs);
     }
     return 0;
 }
