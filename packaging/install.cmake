@@ -8,6 +8,9 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(tarvello_id org.example.tarvello)
 
+# The program links only system libraries: no run-time search path (Qt's project set-up gives
+# it $ORIGIN/../lib, which costs a failed lookup in /usr/games and /usr/lib per library).
+set_target_properties(tarvello PROPERTIES INSTALL_RPATH "")
 install(TARGETS tarvello RUNTIME DESTINATION games)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/${tarvello_id}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -39,10 +39,13 @@ echo "== start-up: launch to first paint, $runs runs each, in turns (medians)"
 TARVELLO_EXIT_AFTER_FIRST_PAINT=1 "$build/bench/startup/startup_launcher" "$runs" \
   "$baseline" "$tarvello" >"$scratch/startup"
 awk -v base="$baseline" '
-  { name = ($1 == base) ? "minimal window" : "tarvello"; paint[name] = $3; rss[name] = $7
-    printf "  %-15s first paint %6.1f ms   ended %6.1f ms   peak RSS %5.1f MiB\n", name, $3, $5, $7 }
-  END { printf "  ratio           first paint %6.2f             peak RSS %5.2f   (target 1.2 each)\n",
-        paint["tarvello"] / paint["minimal window"], rss["tarvello"] / rss["minimal window"] }' \
+  { name = ($1 == base) ? "minimal window" : "tarvello"; paint[name] = $3; rss[name] = $7; cpu[name] = $9
+    printf "  %-15s first paint %6.1f ms   ended %6.1f ms   CPU %6.1f ms   peak RSS %5.1f MiB\n",
+      name, $3, $5, $9, $7 }
+  END { printf "  ratio           first paint %6.2f                    CPU %6.2f      peak RSS %5.2f\n",
+        paint["tarvello"] / paint["minimal window"], cpu["tarvello"] / cpu["minimal window"],
+        rss["tarvello"] / rss["minimal window"]
+        print "  (targets: first paint and peak RSS within 1.2 times the minimal window)" }' \
   "$scratch/startup"
 
 echo "== the core (Google Benchmark, medians of 5 repetitions)"
