@@ -43,3 +43,11 @@ qt_add_resources(tarvello_windows tarvello_images PREFIX / FILES ${tarvello_imag
 
 add_executable(tarvello app/main.cpp)
 target_link_libraries(tarvello PRIVATE tarvello_windows)
+
+# Only the build tool renders SVG: the program and its windows load plain bitmaps.
+foreach(target tarvello tarvello_windows)
+  get_target_property(links ${target} LINK_LIBRARIES)
+  if(links MATCHES "Svg")
+    message(FATAL_ERROR "${target} must not link the SVG module (it links: ${links})")
+  endif()
+endforeach()
