@@ -13,7 +13,7 @@ ctest --test-dir build --output-on-failure -j"$jobs"
 bash scripts/package.sh build
 
 # The whole suite again with AddressSanitizer and UndefinedBehaviorSanitizer, leaks checked
-# at exit; tests/lsan.supp names the few leaks that belong to the system libraries.
+# at exit; tests/lsan.supp is where a leak of a system library would be named (none so far).
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTARVELLO_SANITIZE=ON \
   -DTARVELLO_BENCHMARKS=OFF >/dev/null
 cmake --build build-sanitize -j"$jobs"
