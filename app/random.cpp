@@ -2,9 +2,13 @@
 
 #include <chrono>
 
-ClockRandom::ClockRandom() { reseedFromClock(); }
+ClockRandom::ClockRandom() {
+    reseedFromClock();
+}
 
-double ClockRandom::next() { return unitFromBits(engine_()); }
+double ClockRandom::next() {
+    return unitFromBits(engine_());
+}
 
 void ClockRandom::reseedFromClock() {
     // The pursuit reseeds twice within microseconds: folding in a counter and the old

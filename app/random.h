@@ -4,7 +4,7 @@
 
 /// The battle's dice: uniform values r with 0 <= r < 1.
 class RandomSource {
-public:
+  public:
     virtual ~RandomSource() = default;
     /// The next uniform value, 0 <= r < 1 (never 1.0).
     virtual double next() = 0;
@@ -14,12 +14,12 @@ public:
 
 /// The program's own random source: a 64-bit Mersenne twister seeded from the clock.
 class ClockRandom final : public RandomSource {
-public:
+  public:
     ClockRandom();
     double next() override;
     void reseedFromClock() override;
 
-private:
+  private:
     std::mt19937_64 engine_;
     std::uint64_t reseeds_ = 0;
 };

@@ -7,7 +7,9 @@
 
 namespace {
 // The defender's roll, a whole number 1 to 6.
-int wholeRoll(double r) { return static_cast<int>(r * 6 + 1); }
+int wholeRoll(double r) {
+    return static_cast<int>(r * 6 + 1);
+}
 
 // A flank or an envelopment, which a general's Probe may answer.
 bool probeAnswers(const std::string& played) {
@@ -88,8 +90,8 @@ void Battle::menDraw_Click() {
         generalSide = "d";
     }
 
-    lblDraw.caption = "Attacker Hand " + numberText(attackerCount) + " Defender Hand" +
-                      numberText(defenderCount);
+    lblDraw.caption =
+        "Attacker Hand " + numberText(attackerCount) + " Defender Hand" + numberText(defenderCount);
     lblDraw.caption += CR + std::string("Attacker Tactical ") + numberText(attackerTactical) +
                        " Defender Tactical " + numberText(defenderTactical);
     shuffle();
@@ -153,22 +155,40 @@ void Battle::AttackerPlay() {
 
 void Battle::reservePlayAs() {
     switch (frame1) {
-    case ReserveOption::optEnv: cards.attackerCard = card::Envelopment; break;
-    case ReserveOption::optFA: cards.attackerCard = card::FrontalAssault; break;
-    case ReserveOption::optFL: cards.attackerCard = card::FlankLeft; break;
-    case ReserveOption::optFR: cards.attackerCard = card::FlankRight; break;
-    case ReserveOption::optP: cards.attackerCard = card::Probe; break;
-    case ReserveOption::none: break;
+    case ReserveOption::optEnv:
+        cards.attackerCard = card::Envelopment;
+        break;
+    case ReserveOption::optFA:
+        cards.attackerCard = card::FrontalAssault;
+        break;
+    case ReserveOption::optFL:
+        cards.attackerCard = card::FlankLeft;
+        break;
+    case ReserveOption::optFR:
+        cards.attackerCard = card::FlankRight;
+        break;
+    case ReserveOption::optP:
+        cards.attackerCard = card::Probe;
+        break;
+    case ReserveOption::none:
+        break;
     }
 }
 
 void Battle::generalProbeAs() {
     switch (tarvelloOption) {
-    case ProbeOption::optTarvelloEnv: cards.attackerCard = card::Envelopment; break;
-    case ProbeOption::optTarvelloFR: cards.attackerCard = card::FlankRight; break;
-    case ProbeOption::optTarvelloFL: cards.attackerCard = card::FlankLeft; break;
+    case ProbeOption::optTarvelloEnv:
+        cards.attackerCard = card::Envelopment;
+        break;
+    case ProbeOption::optTarvelloFR:
+        cards.attackerCard = card::FlankRight;
+        break;
+    case ProbeOption::optTarvelloFL:
+        cards.attackerCard = card::FlankLeft;
+        break;
     case ProbeOption::optTarvelloProbe:
-    case ProbeOption::none: break;
+    case ProbeOption::none:
+        break;
     }
     fraTarvelloEnabled = false;
     generalSide = "x";
@@ -176,8 +196,8 @@ void Battle::generalProbeAs() {
 
 void Battle::defenderPlay() {
     // The counting rule: the bar rises with each group met, and the card taken last is played.
-    int envelopments = 0, flankLefts = 0, flankRights = 0, frontals = 0, probes = 0,
-        reserves = 0, bar = 0;
+    int envelopments = 0, flankLefts = 0, flankRights = 0, frontals = 0, probes = 0, reserves = 0,
+        bar = 0;
     for (int k = 1; k <= defenderCount; ++k) {
         const std::string& slot = cards.defenderHand(k);
         int* count = nullptr;
@@ -260,16 +280,15 @@ bool Battle::defenderHoldsCard() const {
 
 void Battle::defenderMatches(int k) {
     defenderCard = cards.defenderHand(k);
-    lblCard.caption = "Round  " + numberText(cards.roundNumber) + " Card " + defenderCard +
-                      " matched play again";
+    lblCard.caption =
+        "Round  " + numberText(cards.roundNumber) + " Card " + defenderCard + " matched play again";
     cmbDefender.addItem(defenderCard);
     cards.defenderHand(k).clear();
 
     // The defender's initiative: a die at every test, and an Envelopment keeps it regardless.
     for (;;) {
         const int roll = wholeRoll(random_.next());
-        if (!(cardMatched == 1 &&
-              (defenderCard == card::Envelopment || roll <= defenderTactical)))
+        if (!(cardMatched == 1 && (defenderCard == card::Envelopment || roll <= defenderTactical)))
             break;
         // A defender with no card left cannot counter-play: its initiative ends here.
         if (!defenderHoldsCard())
@@ -309,8 +328,7 @@ void Battle::cmbAttacker_Click() {
 
         // The attacker keeps the initiative on a roll of his own, not rounded down.
         const double s = static_cast<float>(random_.next() * 6 + 1);
-        if (!(cardMatched == 1 && cmbAttacker.count() >= 1 &&
-              cards.attackerCard != defenderCard &&
+        if (!(cardMatched == 1 && cmbAttacker.count() >= 1 && cards.attackerCard != defenderCard &&
               (cards.attackerCard == card::Envelopment || s <= attackerTactical)))
             break;
     }

@@ -11,7 +11,7 @@ void sortHand(Hand& hand, int count);
 
 /// The draw's modal questions: a text prompt and a yes/no box.
 class Questions {
-public:
+  public:
     virtual ~Questions() = default;
     /// Shows a text prompt; gives the text typed, or the empty text on Cancel.
     virtual std::string inputBox(const std::string& prompt, const std::string& title,
@@ -23,7 +23,7 @@ public:
 /// Shows the pursuit window without blocking: creates it when it does not exist, brings it to
 /// the front when it does.
 class PursuitDisplay {
-public:
+  public:
     virtual ~PursuitDisplay() = default;
     virtual void showPursuit() = 0;
 };
@@ -32,7 +32,7 @@ public:
 /// the rules themselves. The procedures take no arguments and return nothing; they work in
 /// place on this state, and the window shows it afterwards.
 class Battle {
-public:
+  public:
     Battle(Cards& cards, RandomSource& random, Questions& questions, PursuitDisplay& pursuit);
 
     // Handlers and procedures, named as the window's.
@@ -68,11 +68,10 @@ public:
     ReserveOption frame1 = ReserveOption::none;
     ProbeOption tarvelloOption = ProbeOption::none;
 
-private:
+  private:
     void reservePlayAs();
     void generalProbeAs();
-    bool askNumber(const char* prompt, const char* title, int low, int high,
-                   std::int16_t& stored);
+    bool askNumber(const char* prompt, const char* title, int low, int high, std::int16_t& stored);
     void shuffle();
     void defenderMatches(int k);
     bool defenderHoldsCard() const;

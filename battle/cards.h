@@ -15,7 +15,7 @@ inline const std::string Reserve = "Reserve";
 /// Numbered text slots 1 to N. A slot outside 1..N is a fault in the rules, so reaching for
 /// one throws rather than touching memory beyond the hand.
 template <int N> class Slots {
-public:
+  public:
     static constexpr int size = N;
     std::string& operator()(int i) { return slots_.at(static_cast<std::size_t>(i - 1)); }
     const std::string& operator()(int i) const {
@@ -23,7 +23,7 @@ public:
     }
     bool operator==(const Slots&) const = default;
 
-private:
+  private:
     std::array<std::string, N> slots_{};
 };
 

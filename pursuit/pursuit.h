@@ -39,7 +39,7 @@ PursuitResult pursue(double roundNumber, const std::string& decidingCard, ForceS
 
 /// The pursuit window's dice: each roll reseeds the shared source from the clock.
 class Pursuit {
-public:
+  public:
     explicit Pursuit(RandomSource& random) : random_(random) {}
 
     /// The last die roll; after a press it holds the second roll with its modifier.
@@ -49,6 +49,6 @@ public:
     /// One press of "Pursue", reading the battle's values as they stand now.
     PursuitResult cmdPursue_Click(const Cards& cards, ForceSize size);
 
-private:
+  private:
     RandomSource& random_;
 };
