@@ -3,7 +3,8 @@
 //   closing_test pursuit,help,pursuit-frame,end-yes
 // It passes when the program's main returns 0 with no window left visible and the whole
 // script done; a crash, a hang (the test's time-out) or a window left open fails it. Under
-// the sanitizer build a window never destroyed shows up as a leak at exit.
+// the sanitizer build a window never destroyed shows up as a leak at exit. It runs on the
+// offscreen platform, and some orders also on X11 under a window manager (xvfb_run.sh).
 //
 // Steps:
 //   pursuit        draw a battle (answering the draw's prompts) and play it until the pursuit
@@ -28,6 +29,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <QWindow>
@@ -42,6 +44,7 @@ namespace {
 std::vector<std::string> script;
 std::size_t next = 0;
 bool stepStarted = false;
+int stepTicks = 0;
 std::string failure;
 int ticks = 0;
 QStringList visibleAtQuit;
@@ -93,9 +96,17 @@ void later(const std::function<void()>& f) {
     QTimer::singleShot(0, qApp, f);
 }
 
-// A close by the window's frame: the close request a window manager sends, delivered to the
-// window as the platform would.
+// A close by the window's frame. Under X11 with TARVELLO_CLOSE_BY_WM=1 the window manager does
+// it (wmctrl asks it to close the window, and it sends the window's close request); elsewhere
+// the test delivers the close request to the window as the platform would.
 void closeByFrame(QWidget* w) {
+    if (qEnvironmentVariableIntValue("TARVELLO_CLOSE_BY_WM") == 1) {
+        const QString id = QStringLiteral("0x%1").arg(w->winId(), 0, 16);
+        if (QProcess::execute(QStringLiteral("wmctrl"),
+                              {QStringLiteral("-i"), QStringLiteral("-c"), id}) != 0)
+            fail("wmctrl could not close " + w->windowTitle().toStdString());
+        return;
+    }
     QCloseEvent event;
     QCoreApplication::sendEvent(w->windowHandle(), &event);
 }
@@ -142,13 +153,15 @@ bool step(const std::string& name, bool start) {
         }
         return answerYes ? !shown<fmPursuit>() : shown<fmPursuit>();
     }
+    // A window manager ignores a close request for a window it has not taken on yet: ask again
+    // every 100 ms until the window goes.
+    const bool askAgain = start || stepTicks % 50 == 0;
     if (name == "pursuit-frame") {
-        if (start) {
-            auto* pursuit = topLevel<fmPursuit>();
-            if (!pursuit || !pursuit->isVisible())
-                return fail(name + ": no pursuit window"), false;
+        auto* pursuit = topLevel<fmPursuit>();
+        if (start && (!pursuit || !pursuit->isVisible()))
+            return fail(name + ": no pursuit window"), false;
+        if (askAgain && pursuit && pursuit->isVisible())
             closeByFrame(pursuit);
-        }
         return !shown<fmPursuit>();
     }
     if (name == "help") {
@@ -174,7 +187,7 @@ bool step(const std::string& name, bool start) {
         return !answerYes && main->isVisible();
     }
     if (name == "close-box") {
-        if (start)
+        if (askAgain)
             closeByFrame(main);
         return false;
     }
@@ -191,9 +204,11 @@ void tick() {
         return fail("the program is still running after the last step");
     const bool start = !stepStarted;
     stepStarted = true;
+    ++stepTicks;
     if (step(script[next], start)) {
         ++next;
         stepStarted = false;
+        stepTicks = 0;
     }
 }
 
