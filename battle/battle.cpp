@@ -6,6 +6,12 @@
 #include <algorithm>
 
 namespace {
+// Where the general's once-per-battle probe stands: with the attacker, with the defender, or
+// nowhere (no general, or his probe is spent).
+const std::string withAttacker = "a", withDefender = "d", noGeneral = "x";
+// What the reset leaves in a slot: no card.
+const std::string resetSlot = "0";
+
 // The defender's roll, a whole number 1 to 6.
 int wholeRoll(double r) {
     return static_cast<int>(r * 6 + 1);
@@ -51,16 +57,16 @@ void Battle::menClear_Click() {
     // A count typed out of range is stored before its prompt comes back, so it may exceed
     // the hand: the reset stops at the last slot.
     for (int i = 1; i <= std::min<int>(attackerCount, Hand::size); ++i)
-        cards.attackerHand(i) = "0";
+        cards.attackerHand(i) = resetSlot;
     for (int i = 1; i <= std::min<int>(defenderCount, Hand::size); ++i)
-        cards.defenderHand(i) = "0";
+        cards.defenderHand(i) = resetSlot;
     cards.roundNumber = 0;
     lblDefenderHand.caption.clear();
     lblCard.caption.clear();
     cmbAttacker.enabled = true;
     cmbAttacker.clear();
     cmbDefender.clear();
-    generalSide = "x";
+    generalSide = noGeneral;
 }
 
 bool Battle::askNumber(const char* prompt, const char* title, int low, int high,
@@ -85,9 +91,9 @@ void Battle::menDraw_Click() {
 
     if (questions_.yesNo("Is Tarvello with the Attacker", "Attacker")) {
         fraTarvelloEnabled = true;
-        generalSide = "a";
+        generalSide = withAttacker;
     } else if (questions_.yesNo("Is Tarvello with the Defender", "Defender")) {
-        generalSide = "d";
+        generalSide = withDefender;
     }
 
     lblDraw.caption =
@@ -148,7 +154,7 @@ void Battle::AttackerPlay() {
     rebuildAttackerList();
     if (cards.attackerCard == card::Reserve)
         reservePlayAs();
-    if (generalSide == "a" && cards.attackerCard == card::Probe &&
+    if (generalSide == withAttacker && cards.attackerCard == card::Probe &&
         tarvelloOption != ProbeOption::optTarvelloProbe)
         generalProbeAs();
 }
@@ -191,7 +197,7 @@ void Battle::generalProbeAs() {
         break;
     }
     fraTarvelloEnabled = false;
-    generalSide = "x";
+    generalSide = noGeneral;
 }
 
 void Battle::defenderPlay() {
@@ -250,8 +256,8 @@ void Battle::match() {
         std::string& slot = cards.attackerHand(i);
         if (slot == defenderCard || slot == card::Reserve)
             cardMatched = 1;
-        if (probeAnswers(defenderCard) && generalSide == "a" && slot == card::Probe) {
-            generalSide = "x";
+        if (probeAnswers(defenderCard) && generalSide == withAttacker && slot == card::Probe) {
+            generalSide = noGeneral;
             fraTarvelloEnabled = false;
             cardMatched = 1;
         }
@@ -311,8 +317,8 @@ void Battle::cmbAttacker_Click() {
             if (!slot.empty() && (slot == card::Reserve || slot == cards.attackerCard)) {
                 cardMatched = 1;
             } else if (probeAnswers(cards.attackerCard) && slot == card::Probe &&
-                       generalSide == "d") {
-                generalSide = "x";
+                       generalSide == withDefender) {
+                generalSide = noGeneral;
                 cardMatched = 1;
             } else {
                 cardMatched = 0;
