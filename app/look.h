@@ -28,10 +28,12 @@ inline QFont timesFont(double points) {
     return font;
 }
 
-/// The program's icon at every size it was rendered at, for all three windows.
+/// The window icon of all three windows: 16 and 32 pixels, and 64 for a 32 on a high-dpi screen.
+/// The larger sizes come from the installed icon theme, for menus and docks; sending them with
+/// every window would cost start-up time for nothing.
 inline QIcon tarvelloIcon() {
     QIcon icon;
-    for (int n : {16, 22, 24, 32, 48, 64, 128, 256})
+    for (int n : {16, 32, 64})
         icon.addFile(QStringLiteral(":/icons/%1.png").arg(n), QSize(n, n));
     return icon;
 }

@@ -32,6 +32,10 @@ foreach(n 16 22 24 32 48 64 128 256)
   file(MAKE_DIRECTORY ${dir})
   tarvello_render(icon.svg ${dir}/org.example.tarvello.png ${n} ${n} icons/${n}.png)
 endforeach()
+# Every rendering is built, for the install rules; the windows carry only the sizes a title bar
+# and a task list use, and the icon theme serves the rest.
+add_custom_target(tarvello_renderings ALL DEPENDS ${tarvello_images})
+list(FILTER tarvello_images EXCLUDE REGEX "/(22x22|24x24|48x48|128x128|256x256)/")
 
 # The windows, apart from start-up, so that the window tests link them too.
 add_library(tarvello_windows STATIC

@@ -259,9 +259,9 @@ TEST_F(MainWindowTest, ControlsStandAtTheirPlacesWithTheirCaptionsAndFonts) {
     EXPECT_FALSE(list("cmbAttacker")->isEditable());
     EXPECT_FALSE(list("cmbDefender")->isEditable());
     EXPECT_EQ(child<QLabel>("picHead")->pixmap().size(), QSize(148, 179));
-    // The icon comes at the sizes of the desktop's icon theme, sharp from 16 px up.
+    // The window icon: 16 and 32 pixels, and 64 for a 32 on a high-dpi screen.
     const QList<QSize> sizes = tarvelloIcon().availableSizes();
-    for (int n : {16, 22, 24, 32, 48, 64, 128, 256})
+    for (int n : {16, 32, 64})
         EXPECT_TRUE(sizes.contains(QSize(n, n))) << n;
     EXPECT_EQ(tarvelloIcon().pixmap(QSize(16, 16), 1.0).size(), QSize(16, 16));
 
