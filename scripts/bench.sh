@@ -14,12 +14,12 @@ build=build-bench
 # Built as the package is built (RelWithDebInfo, then stripped on install).
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVELLO_TESTS=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" >/dev/null
+. scripts/xvfb.sh
 scratch=$(mktemp -d)
-xvfb_pid=
 idle_pid=
 cleanup() {
-  [ -n "$idle_pid" ] && kill "$idle_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  [ -z "$idle_pid" ] || kill "$idle_pid" 2>/dev/null || true
+  xvfb_stop
   rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -28,12 +28,7 @@ cmake --install "$build" --prefix "$scratch/prefix" >/dev/null
 tarvello="$scratch/prefix/games/tarvello"
 baseline="$build/bench/startup/startup_baseline"
 
-Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1920x1080x24 3>"$scratch/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 200); do [ -s "$scratch/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -1 "$scratch/display")" DBUS_SESSION_BUS_ADDRESS=disabled:
-export XDG_RUNTIME_DIR="$scratch/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+xvfb_start 1920x1080
 
 echo "== start-up: launch to first paint, $runs runs each, in turns (medians)"
 TARVELLO_EXIT_AFTER_FIRST_PAINT=1 "$build/bench/startup/startup_launcher" "$runs" \

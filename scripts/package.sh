@@ -18,12 +18,10 @@ fail() {
 deb=$(ls "$build"/tarvello_*_amd64.deb)
 echo "package: built $deb"
 
+. scripts/xvfb.sh
 scratch=$(mktemp -d)
-xvfb_pid=
-wm_pid=
 cleanup() {
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  xvfb_stop
   rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -64,22 +62,6 @@ if [ -e app/images/icon.svg ]; then
 fi
 echo "package: contents, Depends ($depends), desktop entry, AppStream and lintian all pass"
 
-# Starts a display with a window manager, so that the window gets a real frame.
-start_display() {
-  Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 3>"$scratch/display" \
-    2>"$scratch/xvfb.log" &
-  xvfb_pid=$!
-  for _ in $(seq 200); do [ -s "$scratch/display" ] && break; sleep 0.05; done
-  [ -s "$scratch/display" ] || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
-  export DISPLAY=":$(head -1 "$scratch/display")" DBUS_SESSION_BUS_ADDRESS=disabled:
-  export XDG_RUNTIME_DIR="$scratch/runtime"
-  mkdir -m 700 "$XDG_RUNTIME_DIR"
-  openbox >"$scratch/openbox.log" 2>&1 &
-  wm_pid=$!
-  for _ in $(seq 200); do wmctrl -m >/dev/null 2>&1 && return; sleep 0.05; done
-  fail "openbox did not start: $(cat "$scratch/openbox.log")"
-}
-
 # Starts the program, waits for its main window, closes it by the frame's close box (through
 # the window manager) and expects the program to end by itself with status 0.
 start_and_close() {
@@ -102,7 +84,8 @@ start_and_close() {
   [ "$status" -eq 0 ] || fail "$program ended with status $status: $(cat "$scratch/program.log")"
 }
 
-start_display
+# On a display with a window manager, so that the window gets a real frame.
+xvfb_start 1280x1024 openbox
 start_and_close "$root/usr/games/tarvello"
 echo "package: the packaged program starts, shows its window and ends on its close box"
 

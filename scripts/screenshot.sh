@@ -1,38 +1,23 @@
 #!/usr/bin/env bash
 # Takes a screenshot of the real program on a virtual X server into docs/screenshot.png.
 # The screen is about the window's restored size, so the maximised window shows as it does
-# on a desktop, with a window manager's frame around it when openbox is installed.
+# on a desktop, with a window manager's frame around it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)" --target tarvello >/dev/null
 
-work=$(mktemp -d)
-chmod 700 "$work"
-pids=()
+. scripts/xvfb.sh
+program_pid=
 cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
+    [ -z "$program_pid" ] || kill "$program_pid" 2>/dev/null || true
+    xvfb_stop
 }
 trap cleanup EXIT
-
-# -noreset: no server reset between clients; -displayfd: the server picks a free display.
-Xvfb -noreset -nolisten tcp -screen 0 760x600x24 -displayfd 3 3>"$work/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(cat "$work/display")"
-export XDG_RUNTIME_DIR="$work" DBUS_SESSION_BUS_ADDRESS=disabled:
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM
-
-if command -v openbox >/dev/null; then
-    openbox --sm-disable >/dev/null 2>&1 &
-    pids+=($!)
-    sleep 0.5
-fi
+xvfb_start 760x600 openbox
 ./build/tarvello &
-pids+=($!)
+program_pid=$!
 for _ in $(seq 200); do
     xwininfo -name Verdalia >/dev/null 2>&1 && break
     sleep 0.05

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Starts the real program: without a display it must say so in one line and end with status 1;
 # on a virtual X server its window "Verdalia" must appear, maximised, and its close box must end
-# the program (these two where a window manager is installed).
+# the program.
 set -euo pipefail
 program=$1
 
@@ -15,39 +15,18 @@ if [ "$status" != 1 ] || [ "$said" != "$expected" ]; then
     exit 1
 fi
 
-work=$(mktemp -d)
-chmod 700 "$work"
-pids=()
+. "$(dirname "$0")/../../scripts/xvfb.sh"
+program_pid=
 cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
+    [ -z "$program_pid" ] || kill "$program_pid" 2>/dev/null || true
+    xvfb_stop
 }
 trap cleanup EXIT
-
-Xvfb -noreset -nolisten tcp -screen 0 1024x768x24 -displayfd 3 3>"$work/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(cat "$work/display")"
-export XDG_RUNTIME_DIR="$work" DBUS_SESSION_BUS_ADDRESS=disabled:
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM
-
-# A window manager, when installed, so that maximising and the close box are real.
-wm=
-if command -v openbox >/dev/null; then
-    openbox --sm-disable >/dev/null 2>&1 &
-    pids+=($!)
-    wm=openbox
-    for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-        sleep 0.05
-    done
-fi
+# With a window manager, so that maximising and the close box are real.
+xvfb_start 1024x768 openbox
 
 "$program" &
 program_pid=$!
-pids+=("$program_pid")
 window=
 for _ in $(seq 200); do
     window=$(xwininfo -name Verdalia 2>/dev/null | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p' || true)
@@ -57,7 +36,6 @@ for _ in $(seq 200); do
 done
 [ -n "$window" ] || { echo "no window Verdalia within 10 seconds" >&2; exit 1; }
 echo "the window Verdalia is up"
-[ -n "$wm" ] || exit 0
 
 # It opens maximised.
 for _ in $(seq 100); do
@@ -70,7 +48,6 @@ done
 echo "it is maximised"
 
 # Its close box ends the program, asking nothing.
-command -v wmctrl >/dev/null || exit 0
 wmctrl -i -c "$window"
 for _ in $(seq 100); do
     if ! kill -0 "$program_pid" 2>/dev/null; then
