@@ -43,6 +43,7 @@ add_library(tarvello_windows STATIC
   pursuit/fmPursuit.cpp
   help/fmHelp.cpp)
 target_link_libraries(tarvello_windows PUBLIC tarvello_core Qt6::Widgets)
+target_compile_definitions(tarvello_windows PRIVATE TARVELLO_CONTACT="${TARVELLO_CONTACT}")
 qt_add_resources(tarvello_windows tarvello_images PREFIX / FILES ${tarvello_images})
 
 add_executable(tarvello app/main.cpp)

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-const QString fmHelp::contactAddress = QStringLiteral("tarvello-problems@example.org");
+const QString fmHelp::contactAddress = QStringLiteral(TARVELLO_CONTACT);
 
 namespace {
 QLabel* note(QWidget* parent, const char* name, const QString& text, QRect place) {

@@ -8,13 +8,19 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(tarvello_id org.example.tarvello)
 
+# The files that name the address for problem reports get it filled in here.
+set(tarvello_pkg_dir ${CMAKE_BINARY_DIR}/packaging)
+foreach(file ${tarvello_id}.metainfo.xml copyright changelog tarvello.6)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/${file} ${tarvello_pkg_dir}/${file} @ONLY)
+endforeach()
+
 # The program links only system libraries: no run-time search path (Qt's project set-up gives
 # it $ORIGIN/../lib, which costs a failed lookup in /usr/games and /usr/lib per library).
 set_target_properties(tarvello PROPERTIES INSTALL_RPATH "")
 install(TARGETS tarvello RUNTIME DESTINATION games)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/${tarvello_id}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/${tarvello_id}.metainfo.xml
+install(FILES ${tarvello_pkg_dir}/${tarvello_id}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # The icons: the PNGs the build renders from app/images/icon.svg, and the SVG itself.
@@ -30,24 +36,23 @@ endif()
 
 # The manual page and the changelog, compressed as Debian wants them (-n: no time stamp, so
 # that the package is the same from one build to the next).
-set(tarvello_pkg_dir ${CMAKE_BINARY_DIR}/packaging)
 add_custom_command(
   OUTPUT ${tarvello_pkg_dir}/tarvello.6.gz ${tarvello_pkg_dir}/changelog.gz
   COMMAND ${CMAKE_COMMAND} -E make_directory ${tarvello_pkg_dir}
-  COMMAND gzip -9n -c ${CMAKE_CURRENT_LIST_DIR}/tarvello.6 > ${tarvello_pkg_dir}/tarvello.6.gz
-  COMMAND gzip -9n -c ${CMAKE_CURRENT_LIST_DIR}/changelog > ${tarvello_pkg_dir}/changelog.gz
-  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/tarvello.6 ${CMAKE_CURRENT_LIST_DIR}/changelog
+  COMMAND gzip -9n -c ${tarvello_pkg_dir}/tarvello.6 > ${tarvello_pkg_dir}/tarvello.6.gz
+  COMMAND gzip -9n -c ${tarvello_pkg_dir}/changelog > ${tarvello_pkg_dir}/changelog.gz
+  DEPENDS ${tarvello_pkg_dir}/tarvello.6 ${tarvello_pkg_dir}/changelog
   VERBATIM)
 add_custom_target(tarvello_package_docs ALL
                   DEPENDS ${tarvello_pkg_dir}/tarvello.6.gz ${tarvello_pkg_dir}/changelog.gz)
 install(FILES ${tarvello_pkg_dir}/tarvello.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES ${tarvello_pkg_dir}/changelog.gz ${CMAKE_CURRENT_LIST_DIR}/copyright
+install(FILES ${tarvello_pkg_dir}/changelog.gz ${tarvello_pkg_dir}/copyright
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tarvello)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tarvello)
 set(CPACK_PACKAGE_VENDOR "The Tarvello developers")
-set(CPACK_PACKAGE_CONTACT "The Tarvello developers <tarvello-problems@example.org>")
+set(CPACK_PACKAGE_CONTACT "The Tarvello developers <${TARVELLO_CONTACT}>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "fight out a single battle with battle cards")
 set(CPACK_PACKAGE_DESCRIPTION
     "Tarvello fights out a single battle of a board game's battle-card system.
