@@ -7,7 +7,7 @@ bash scripts/setup.sh
 jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
-ctest --test-dir build --output-on-failure -j"$jobs"
+ctest --test-dir build --output-on-failure -j"$jobs" | tee build/ctest.log
 
 # The Debian package: contents, dependencies, desktop entry, AppStream metadata, lintian.
 bash scripts/package.sh build
@@ -20,7 +20,7 @@ cmake --build build-sanitize -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
   LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
+  ctest --test-dir build-sanitize --output-on-failure -j"$jobs" | tee build-sanitize/ctest.log
 
 # The fuzz target for the entries of the draw's prompts, for a bounded time, starting from the
 # committed corpus (new inputs go to a scratch folder, so the corpus stays as committed).
@@ -35,3 +35,8 @@ if ! build-fuzz/entry_fuzz -max_total_time="${TARVELLO_FUZZ_SECONDS:-30}" -print
 fi
 grep -E '^(Done|stat::number_of_executed_units)' build-fuzz/fuzz.log || true
 rm -rf "$fuzz_new"
+
+# One closing line for the whole run: the tests of both builds, every one of which passed to
+# get here.
+count() { sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$1"; }
+echo "all: $(($(count build/ctest.log) + $(count build-sanitize/ctest.log))) passed, 0 failed"
