@@ -2,7 +2,6 @@
 // The look all three windows share: twips to logical pixels, the background colour, fonts.
 #include <QColor>
 #include <QFont>
-#include <QIcon>
 #include <QRect>
 
 /// 15 twips a logical pixel (1440 twips an inch at 96 logical dpi); Qt scales logical pixels
@@ -26,16 +25,6 @@ inline QFont timesFont(double points) {
     font.setWeight(QFont::Normal);
     font.setItalic(false);
     return font;
-}
-
-/// The window icon of all three windows: 16 and 32 pixels, and 64 for a 32 on a high-dpi screen.
-/// The larger sizes come from the installed icon theme, for menus and docks; sending them with
-/// every window would cost start-up time for nothing.
-inline QIcon tarvelloIcon() {
-    QIcon icon;
-    for (int n : {16, 32, 64})
-        icon.addFile(QStringLiteral(":/icons/%1.png").arg(n), QSize(n, n));
-    return icon;
 }
 
 /// The main window's font where no other is named: a plain sans face at 8.25 pt, whose

@@ -1,5 +1,5 @@
 #include "app/firstpaint.h"
-#include "app/look.h"
+#include "app/images.h"
 #include "app/random.h"
 #include "battle/battle.h"
 #include "battle/cards.h"

@@ -1,5 +1,6 @@
 #include "fmTarvello.h"
 
+#include "app/images.h"
 #include "app/look.h"
 #include "help/fmHelp.h"
 #include "pursuit/fmPursuit.h"
@@ -202,8 +203,7 @@ void fmTarvello::buildControls() {
     // Only the renderings that the screens here can use: the 2x and 3x ones, decoded on a plain
     // screen, would cost a fifth of the start-up time and 2 MiB for nothing. The application's
     // pixel ratio is the highest of all its screens.
-    QIcon portrait;
-    portrait.addFile(QStringLiteral(":/images/portrait.png"));
+    QIcon portrait(QPixmap::fromImage(renderedImage(QStringLiteral(":/images/portrait.argb"))));
     if (qApp->devicePixelRatio() > 1)
         portrait.addFile(QStringLiteral(":/images/portrait@2x.png"));
     if (qApp->devicePixelRatio() > 2)

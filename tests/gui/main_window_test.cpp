@@ -1,5 +1,6 @@
 // The main window on the offscreen platform: layout, the wiring of every handler, the draw
 // through the real dialogs, a battle played to its end, End and the close box.
+#include "app/images.h"
 #include "app/look.h"
 #include "battle/fmTarvello.h"
 #include "help/fmHelp.h"
@@ -264,6 +265,11 @@ TEST_F(MainWindowTest, ControlsStandAtTheirPlacesWithTheirCaptionsAndFonts) {
     for (int n : {16, 32, 64})
         EXPECT_TRUE(sizes.contains(QSize(n, n))) << n;
     EXPECT_EQ(tarvelloIcon().pixmap(QSize(16, 16), 1.0).size(), QSize(16, 16));
+    // The raw renderings read back with their colours: the portrait stands on the window's blue.
+    const QImage portrait = renderedImage(QStringLiteral(":/images/portrait.argb"));
+    ASSERT_EQ(portrait.size(), QSize(148, 179));
+    EXPECT_EQ(portrait.pixelColor(0, 0), tarvelloBlue());
+    EXPECT_TRUE(renderedImage(QStringLiteral(":/images/no-such.argb")).isNull());
 
     // The bar: "End" is a command of its own, "Play" a menu of five items, no shortcuts.
     const QList<QAction*> bar = window.menuBar()->actions();
