@@ -1,0 +1,267 @@
+#include "drive.h"
+
+#include <algorithm>
+
+namespace odds {
+
+int cardIndex(const std::string& name) {
+    // Told apart by length and first letter, then checked whole: the search asks this for
+    // every slot of every position.
+    int k = -1;
+    switch (name.size()) {
+    case 5:
+        k = 4;
+        break;
+    case 7:
+        k = 5;
+        break;
+    case 10:
+        k = 1;
+        break;
+    case 11:
+        k = name[0] == 'E' ? 0 : 2;
+        break;
+    case 15:
+        k = 3;
+        break;
+    default:
+        return -1;
+    }
+    return name == *cardOrder[static_cast<std::size_t>(k)] ? k : -1;
+}
+
+const char* generalName(General g) {
+    switch (g) {
+    case General::attacker:
+        return "attacker";
+    case General::defender:
+        return "defender";
+    case General::none:
+        break;
+    }
+    return "none";
+}
+
+const char* endingName(Ending e) {
+    switch (e) {
+    case Ending::defenderCannotMatch:
+        return "Cannot match, Attacker wins";
+    case Ending::attackerCannotMatch:
+        return "Unable to match, Attacker loses";
+    case Ending::noMoreCards:
+        break;
+    }
+    return "No more cards to play, Attacker loses";
+}
+
+namespace {
+bool endsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+} // namespace
+
+std::optional<Ending> endingOf(const std::string& caption) {
+    if (caption == "No more cards to play, Attacker loses")
+        return Ending::noMoreCards;
+    if (caption.find(" Cannot match ") != std::string::npos && endsWith(caption, ", Attacker wins"))
+        return Ending::defenderCannotMatch;
+    if (caption.find("Unable to match ") != std::string::npos &&
+        endsWith(caption, " Attacker loses"))
+        return Ending::attackerCannotMatch;
+    return std::nullopt;
+}
+
+void EndingRecorder::showPursuit() {
+    if (!first)
+        first = endingOf(battle->lblCard.caption);
+}
+
+void copyBattle(Battle& to, const Battle& from) {
+    to.deck = from.deck;
+    to.lblDraw = from.lblDraw;
+    to.lblDefenderHand = from.lblDefenderHand;
+    copyPlay(to, from);
+}
+
+void copyPlay(Battle& to, const Battle& from) {
+    to.cards = from.cards;
+    to.attackerCount = from.attackerCount;
+    to.defenderCount = from.defenderCount;
+    to.attackerTactical = from.attackerTactical;
+    to.defenderTactical = from.defenderTactical;
+    to.cardMatched = from.cardMatched;
+    to.generalSide = from.generalSide;
+    to.defenderCard = from.defenderCard;
+    to.cmbAttacker = from.cmbAttacker;
+    to.cmbDefender = from.cmbDefender;
+    to.lblCard = from.lblCard;
+    to.fraTarvelloEnabled = from.fraTarvelloEnabled;
+    to.frame1 = from.frame1;
+    to.tarvelloOption = from.tarvelloOption;
+}
+
+General generalOf(const Battle& b) {
+    if (b.generalSide == "a")
+        return General::attacker;
+    if (b.generalSide == "d")
+        return General::defender;
+    return General::none;
+}
+
+const char* reserveWay(ReserveOption r) {
+    switch (r) {
+    case ReserveOption::optFA:
+        return "Frontal Assault";
+    case ReserveOption::optFL:
+        return "Flank Left";
+    case ReserveOption::optFR:
+        return "Flank Right";
+    case ReserveOption::optP:
+        return "Probe";
+    case ReserveOption::optEnv:
+    case ReserveOption::none:
+        break;
+    }
+    return "Envelopment";
+}
+
+const char* probeWay(ProbeOption p) {
+    switch (p) {
+    case ProbeOption::optTarvelloEnv:
+        return "Envelopment";
+    case ProbeOption::optTarvelloFL:
+        return "Flank Left";
+    case ProbeOption::optTarvelloFR:
+        return "Flank Right";
+    case ProbeOption::optTarvelloProbe:
+    case ProbeOption::none:
+        break;
+    }
+    return "Probe";
+}
+
+namespace {
+// The general's ways with a Probe: kept a Probe (his ability stays), or turned by him.
+constexpr std::array<ProbeOption, 4> probeWays{
+    ProbeOption::optTarvelloProbe, ProbeOption::optTarvelloEnv, ProbeOption::optTarvelloFL,
+    ProbeOption::optTarvelloFR};
+// A Reserve's ways, the default first, then in the frame's order.
+constexpr std::array<ReserveOption, 5> reserveWays{ReserveOption::optEnv, ReserveOption::optFA,
+                                                   ReserveOption::optFL, ReserveOption::optFR,
+                                                   ReserveOption::optP};
+} // namespace
+
+std::string moveName(const Move& m, General generalNow) {
+    const bool general = generalNow == General::attacker;
+    if (m.card == card::Reserve) {
+        std::string s = "Reserve as " + std::string(reserveWay(m.reserve));
+        if (m.reserve == ReserveOption::optP && general)
+            s += m.probe == ProbeOption::optTarvelloProbe
+                     ? " (general keeps his Probe)"
+                     : " turned by the general into " + std::string(probeWay(m.probe));
+        return s;
+    }
+    if (m.card == card::Probe && general)
+        return m.probe == ProbeOption::optTarvelloProbe
+                   ? "Probe as Probe (general keeps his Probe)"
+                   : "Probe turned by the general into " + std::string(probeWay(m.probe));
+    return m.card;
+}
+
+std::vector<Move> movesOf(const Battle& b) {
+    std::vector<Move> moves;
+    const bool general = generalOf(b) == General::attacker;
+    const auto& items = b.cmbAttacker.items;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (std::find(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(i), items[i]) !=
+            items.begin() + static_cast<std::ptrdiff_t>(i))
+            continue; // a second copy plays exactly as the first
+        const std::string& c = items[i];
+        if (c == card::Reserve) {
+            for (ReserveOption r : reserveWays) {
+                if (r == ReserveOption::optP && general)
+                    for (ProbeOption p : probeWays)
+                        moves.push_back({c, r, p});
+                else
+                    moves.push_back({c, r, ProbeOption::optTarvelloProbe});
+            }
+        } else if (c == card::Probe && general) {
+            for (ProbeOption p : probeWays)
+                moves.push_back({c, ReserveOption::optEnv, p});
+        } else {
+            moves.push_back({c, ReserveOption::optEnv, ProbeOption::optTarvelloProbe});
+        }
+    }
+    return moves;
+}
+
+void play(Battle& b, const Move& m) {
+    b.frame1 = m.reserve;
+    b.tarvelloOption = m.probe;
+    const auto& items = b.cmbAttacker.items;
+    b.cmbAttacker.currentIndex =
+        static_cast<int>(std::find(items.begin(), items.end(), m.card) - items.begin());
+    b.cmbAttacker_Click();
+}
+
+namespace {
+void fill(Hand& hand, const Counts& counts) {
+    int slot = 1;
+    for (std::size_t k = 0; k < counts.size(); ++k)
+        for (int n = 0; n < counts[k]; ++n)
+            hand(slot++) = *cardOrder[k];
+    for (; slot <= Hand::size; ++slot)
+        hand(slot).clear();
+}
+
+int total(const Counts& c) {
+    int n = 0;
+    for (int v : c)
+        n += v;
+    return n;
+}
+} // namespace
+
+void setPosition(Battle& b, const Counts& attacker, const Counts& defender, int attackerRating,
+                 int defenderRating, General general, const Counts& defenderPlayed) {
+    b.menClear_Click();
+    fill(b.cards.attackerHand, attacker);
+    // The defender's hand as dealt, then his played cards emptied where the rules empty them:
+    // each play takes the first slot of its kind still holding a card.
+    Counts dealt{};
+    for (std::size_t k = 0; k < dealt.size(); ++k)
+        dealt[k] = defender[k] + defenderPlayed[k];
+    fill(b.cards.defenderHand, dealt);
+    Counts toEmpty = defenderPlayed;
+    for (int i = 1; i <= total(dealt); ++i) {
+        const auto k = static_cast<std::size_t>(cardIndex(b.cards.defenderHand(i)));
+        if (toEmpty[k] > 0) {
+            --toEmpty[k];
+            b.cmbDefender.addItem(b.cards.defenderHand(i));
+            b.cards.defenderHand(i).clear();
+        }
+    }
+    b.attackerCount = static_cast<std::int16_t>(total(attacker));
+    // A defender who holds nothing still has the slot his last card was played from.
+    b.defenderCount = static_cast<std::int16_t>(std::max(1, total(dealt)));
+    b.attackerTactical = static_cast<std::int16_t>(attackerRating);
+    b.defenderTactical = static_cast<std::int16_t>(defenderRating);
+    b.generalSide = general == General::attacker ? "a" : general == General::defender ? "d" : "x";
+    b.fraTarvelloEnabled = general == General::attacker;
+    b.cards.roundNumber = 0;
+    b.cmbAttacker.clear();
+    for (int i = 1; i <= b.attackerCount; ++i)
+        b.cmbAttacker.addItem(b.cards.attackerHand(i));
+}
+
+Counts countsOf(const Hand& hand, int count) {
+    Counts c{};
+    for (int i = 1; i <= std::min(count, Hand::size); ++i) {
+        const int k = cardIndex(hand(i));
+        if (k >= 0)
+            ++c[static_cast<std::size_t>(k)];
+    }
+    return c;
+}
+
+} // namespace odds

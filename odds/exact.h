@@ -1,0 +1,83 @@
+#pragma once
+// Exact chances of a position: every outcome of the dice, each with its probability, found by
+// replaying the core's pick once per outcome; later picks are the attacker's best.
+#include "dice.h"
+#include "drive.h"
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace odds {
+
+/// The largest hand, on either side, that `advise` takes on: above it the worst positions
+/// take longer than a second on one core (docs/PERFORMANCE.md has the measurements).
+inline constexpr int adviseLimit = 10;
+
+/// The chance of one way of playing a card now.
+struct Choice {
+    Move move;
+    std::string name;
+    double chance = 0;
+};
+
+/// Exact chances for the positions of one battle's ratings. The chance of a position is the
+/// chance that the battle's first ending is "Cannot match, Attacker wins", with the attacker
+/// taking at every later pick the way that makes it highest (the first in list order on a
+/// tie). Positions already worked out are kept, so one search serves many questions.
+class Search {
+  public:
+    /// The fast search: each side's rolls split by its own rating, a pick cut short once the
+    /// battle is decided, and the states met between draws kept.
+    Search(int attackerRating, int defenderRating);
+    /// A search by the given dice; without `shortcuts` every pick is played out to its end
+    /// on every path and nothing is kept within a pick.
+    Search(int attackerRating, int defenderRating, Dice dice, bool shortcuts);
+    ~Search();
+    Search(const Search&) = delete;
+    Search& operator=(const Search&) = delete;
+
+    /// Every way of playing each card now, with its chance (the battle must not be decided
+    /// and the attacker must hold a card).
+    std::vector<Choice> advise(const Battle& b);
+    /// The way with the highest chance.
+    Move best(const Battle& b);
+    /// The chance of one way of playing now, best play afterwards.
+    double chanceOf(const Battle& b, const Move& m);
+
+    /// Positions worked out so far, and picks replayed.
+    std::size_t positions() const { return positions_.size(); }
+    std::uint64_t replays() const { return replays_; }
+
+  private:
+    struct Frame;
+    class PathRandom;
+    struct DrawKey {
+        std::uint64_t position, draw;
+        bool operator==(const DrawKey&) const = default;
+    };
+    struct DrawKeyHash {
+        std::size_t operator()(const DrawKey& k) const {
+            return std::hash<std::uint64_t>()(k.position * 0x9e3779b97f4a7c15ULL ^ k.draw);
+        }
+    };
+
+    double value(const Battle& b, std::size_t depth);
+    /// The chance of a way; once it cannot reach `bar`, less than `bar` (and not exact).
+    double moveValue(const Battle& b, const Move& m, std::size_t depth, double bar);
+    Frame& frame(std::size_t depth);
+    void prepare(const Battle& b);
+    std::uint64_t positionKey(const Battle& b) const;
+    DrawKey drawKey(const Battle& b, bool defenderRolls, const EndingRecorder& r) const;
+
+    int attackerRating_, defenderRating_;
+    Dice dice_;
+    bool shortcuts_;
+    std::unordered_map<std::uint64_t, double> positions_;
+    std::unordered_map<DrawKey, double, DrawKeyHash> draws_;
+    std::vector<std::unique_ptr<Frame>> frames_;
+    std::uint64_t replays_ = 0;
+};
+
+} // namespace odds

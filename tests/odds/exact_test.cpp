@@ -1,0 +1,238 @@
+// Exact chances of small positions, worked out by hand, and the search's reductions checked
+// against the plain enumeration over every face of the dice.
+#include "odds/exact.h"
+#include "position.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace card;
+using odds::General;
+using oddstest::Position;
+
+namespace {
+// The chance that a roll keeps the initiative, exactly as the dice give it.
+double attackerKeeps(int rating) {
+    return static_cast<double>(odds::attackerBoundary(rating)) * 0x1.0p-53;
+}
+double defenderKeeps(int rating) {
+    return static_cast<double>(odds::defenderBoundary(rating)) * 0x1.0p-53;
+}
+
+struct Case {
+    const char* what;
+    std::vector<std::string> attacker, defender;
+    int attackerRating, defenderRating;
+    General general;
+    std::string play; // the card played now (its default way)
+    double chance;
+    friend void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
+};
+
+class HandWorked : public testing::TestWithParam<Case> {};
+
+TEST_P(HandWorked, ChanceOfPlayingTheCard) {
+    const Case& c = GetParam();
+    Position p(c.attacker, c.defender, c.attackerRating, c.defenderRating, c.general);
+    odds::Search search(c.attackerRating, c.defenderRating);
+    const odds::Move m{c.play};
+    EXPECT_NEAR(search.chanceOf(p.battle, m), c.chance, 1e-15) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Positions, HandWorked,
+    testing::Values(
+        // The defender holds nothing that matches: "Cannot match" at once.
+        Case{"no match, last card",
+             {FrontalAssault},
+             {FlankLeft},
+             3,
+             6,
+             General::none,
+             FrontalAssault,
+             1},
+        Case{"no match, cards left",
+             {FrontalAssault, FrontalAssault},
+             {FlankLeft, Probe},
+             1,
+             6,
+             General::none,
+             FrontalAssault,
+             1},
+        Case{"no defender card at all", {Probe, Reserve}, {}, 2, 3, General::none, Probe, 1},
+        // The defending general's Probe answers a flank.
+        Case{"general's Probe answers",
+             {FlankRight},
+             {Probe},
+             3,
+             0,
+             General::defender,
+             FlankRight,
+             0},
+        Case{"general elsewhere", {FlankRight}, {Probe}, 3, 0, General::none, FlankRight, 1},
+        // The defender matches, seizes the initiative (rating 6 always) and counter-plays a
+        // Probe the attacker cannot answer.
+        Case{"counter-play must win",
+             {FrontalAssault, FlankLeft},
+             {FrontalAssault, Probe},
+             3,
+             6,
+             General::none,
+             FrontalAssault,
+             0},
+        // Rating 0: no initiative; the last card then meets a defender who cannot match it.
+        Case{"no initiative",
+             {FrontalAssault, FlankLeft},
+             {FrontalAssault, Probe},
+             3,
+             0,
+             General::none,
+             FrontalAssault,
+             1},
+        // Rating 3: the counter-play comes on a roll of 1 to 3.
+        Case{"initiative on a roll",
+             {FrontalAssault, FlankLeft},
+             {FrontalAssault, Probe},
+             3,
+             3,
+             General::none,
+             FrontalAssault,
+             1 - defenderKeeps(3)},
+        // The attacker's last card matched in the defender's last slot: no more cards.
+        Case{"no more cards",
+             {FrontalAssault},
+             {FrontalAssault},
+             3,
+             3,
+             General::none,
+             FrontalAssault,
+             0},
+        // Matched by a Reserve, the attacker keeps the initiative on his roll (an Envelopment
+        // always); kept, the defender cannot match again; lost, his last card meets the
+        // defender's last Reserve.
+        Case{"attacker's roll, rating 3",
+             {FlankLeft, FrontalAssault},
+             {FrontalAssault, Reserve, Reserve},
+             3,
+             0,
+             General::none,
+             FlankLeft,
+             attackerKeeps(3)},
+        Case{"attacker's roll, rating 1",
+             {FlankLeft, FrontalAssault},
+             {FrontalAssault, Reserve, Reserve},
+             1,
+             0,
+             General::none,
+             FlankLeft,
+             attackerKeeps(1)},
+        Case{"other card first",
+             {FlankLeft, FrontalAssault},
+             {FrontalAssault, Reserve, Reserve},
+             3,
+             0,
+             General::none,
+             FrontalAssault,
+             0},
+        Case{"Envelopment keeps the initiative",
+             {Envelopment, FrontalAssault},
+             {FrontalAssault, Reserve},
+             1,
+             0,
+             General::none,
+             Envelopment,
+             1}));
+
+TEST(Search, PlayedSlotsOfTheDefenderStayEmpty) {
+    // The attacker's last card: the defender's scan ends on his last slot. Dealt a Flank Left
+    // and a Reserve, with the Reserve played, that slot is empty and cannot match; dealt the
+    // Flank Left alone, it matches and the attacker has no more cards.
+    odds::Search search(3, 3);
+    Position spent({FlankLeft}, {}, 3, 3);
+    odds::setPosition(spent.battle, oddstest::counts({FlankLeft}), oddstest::counts({FlankLeft}), 3,
+                      3, General::none, oddstest::counts({Reserve}));
+    EXPECT_EQ(spent.battle.cards.defenderHand(2), "");
+    EXPECT_EQ(search.chanceOf(spent.battle, {FlankLeft}), 1);
+    Position dealt({FlankLeft}, {FlankLeft}, 3, 3);
+    EXPECT_EQ(search.chanceOf(dealt.battle, {FlankLeft}), 0);
+}
+
+TEST(Dice, RatingOneStillKeepsOnTheSmallestRolls) {
+    // The attacker's roll is rounded to a float: r * 6 + 1 comes out as 1 for the values
+    // below about 2^-24 / 6, not only for r = 0.
+    EXPECT_GT(attackerKeeps(1), 0);
+    EXPECT_LT(attackerKeeps(1), 1e-7);
+    EXPECT_NEAR(attackerKeeps(3), 2.0 / 6, 1e-7);
+    EXPECT_GT(attackerKeeps(3), 2.0 / 6);
+    EXPECT_NEAR(defenderKeeps(3), 0.5, 1e-15);
+    EXPECT_EQ(odds::defenderBoundary(0), 0U);
+    EXPECT_EQ(odds::defenderBoundary(6), odds::diceValues);
+}
+
+TEST(Dice, EveryValueOfACellRollsAlike) {
+    for (const odds::Cell& c : odds::fineCells()) {
+        for (int rating = 0; rating <= 6; ++rating) {
+            const double low = static_cast<double>(c.first) * 0x1.0p-53;
+            const double high = static_cast<double>(c.end - 1) * 0x1.0p-53;
+            EXPECT_EQ(static_cast<int>(low * 6 + 1) <= rating,
+                      static_cast<int>(high * 6 + 1) <= rating);
+            EXPECT_EQ(static_cast<float>(low * 6 + 1) <= rating,
+                      static_cast<float>(high * 6 + 1) <= rating);
+        }
+    }
+    double total = 0;
+    for (const odds::Cell& c : odds::battleCells(4, 2))
+        total += c.probability;
+    EXPECT_EQ(total, 1.0);
+}
+
+// Each side's rolls split by its own rating, picks cut short once decided and mid-pick states
+// kept: the same chances as every pick played out over every face and threshold.
+TEST(Search, ShortcutsGiveTheChancesOfTheFullEnumeration) {
+    std::mt19937 pick(2026);
+    for (int n = 0; n < 40; ++n) {
+        odds::Counts a{}, d{};
+        const int attackerCards = 1 + static_cast<int>(pick() % 4);
+        const int defenderCards = static_cast<int>(pick() % 5);
+        for (int i = 0; i < attackerCards; ++i)
+            ++a[pick() % 6];
+        for (int i = 0; i < defenderCards; ++i)
+            ++d[pick() % 6];
+        const int ar = 1 + static_cast<int>(pick() % 6), dr = static_cast<int>(pick() % 7);
+        const auto g = static_cast<General>(pick() % 3);
+        Position p({}, {}, ar, dr, g);
+        odds::setPosition(p.battle, a, d, ar, dr, g);
+        odds::Search fast(ar, dr);
+        odds::Search full(ar, dr, odds::Dice::uniform(odds::fineCells()), false);
+        const auto x = fast.advise(p.battle), y = full.advise(p.battle);
+        ASSERT_EQ(x.size(), y.size());
+        for (std::size_t i = 0; i < x.size(); ++i)
+            EXPECT_NEAR(x[i].chance, y[i].chance, 1e-12) << "position " << n << ", " << x[i].name;
+    }
+}
+
+TEST(Search, WaysOfPlayingThatChangeNothingAreNotOffered) {
+    Position p({Probe, Reserve, Reserve, FlankLeft}, {FlankLeft}, 3, 3, General::attacker);
+    std::vector<std::string> names;
+    for (const odds::Move& m : odds::movesOf(p.battle))
+        names.push_back(odds::moveName(m, General::attacker));
+    // One entry per card kind; a Reserve's five ways, its Probe's four; the Probe's four.
+    EXPECT_EQ(names.size(), 1U + 4U + 8U);
+    EXPECT_EQ(names.front(), FlankLeft);
+    Position q({Probe, Reserve}, {FlankLeft}, 3, 3, General::none);
+    EXPECT_EQ(odds::movesOf(q.battle).size(), 1U + 5U);
+}
+
+TEST(Search, BestTakesTheFirstOfEqualWays) {
+    // Every way wins at once: the first listed card in its default way is chosen.
+    Position p({FlankLeft, Reserve}, {}, 3, 3, General::none);
+    odds::Search search(3, 3);
+    const odds::Move best = search.best(p.battle);
+    EXPECT_EQ(best.card, FlankLeft);
+    Position q({Reserve}, {FrontalAssault}, 3, 3, General::none);
+    const odds::Move reserve = search.best(q.battle);
+    EXPECT_EQ(reserve.card, Reserve);
+    EXPECT_EQ(reserve.reserve, ReserveOption::optEnv);
+}
+} // namespace
