@@ -1,6 +1,7 @@
 // Figures for the core: one whole battle from draw to end with scripted answers, and a single
 // pick on a freshly drawn position.
 #include "battle/battle.h"
+#include "odds/drive.h"
 
 #include <benchmark/benchmark.h>
 
@@ -49,28 +50,6 @@ void WholeBattle(benchmark::State& state) {
 }
 BENCHMARK(WholeBattle);
 
-// Puts a battle back to a saved position (the battle itself cannot be assigned: it holds its
-// dice, questions and pursuit window by reference).
-void restore(Battle& to, const Battle& from) {
-    to.cards = from.cards;
-    to.deck = from.deck;
-    to.attackerCount = from.attackerCount;
-    to.defenderCount = from.defenderCount;
-    to.attackerTactical = from.attackerTactical;
-    to.defenderTactical = from.defenderTactical;
-    to.cardMatched = from.cardMatched;
-    to.generalSide = from.generalSide;
-    to.defenderCard = from.defenderCard;
-    to.cmbAttacker = from.cmbAttacker;
-    to.cmbDefender = from.cmbDefender;
-    to.lblCard = from.lblCard;
-    to.lblDraw = from.lblDraw;
-    to.lblDefenderHand = from.lblDefenderHand;
-    to.fraTarvelloEnabled = from.fraTarvelloEnabled;
-    to.frame1 = from.frame1;
-    to.tarvelloOption = from.tarvelloOption;
-}
-
 // One pick of the first listed card, each on a fresh copy of the same drawn position. Only the
 // pick is timed (manual time): putting the position back is not.
 void SinglePick(benchmark::State& state) {
@@ -85,7 +64,7 @@ void SinglePick(benchmark::State& state) {
     Cards cards;
     Battle battle(cards, random, answers, pursuit);
     for (auto _ : state) {
-        restore(battle, drawn);
+        odds::copyBattle(battle, drawn); // putting the position back
         battle.cmbAttacker.currentIndex = 0;
         const auto start = std::chrono::steady_clock::now();
         battle.cmbAttacker_Click();
