@@ -10,7 +10,7 @@ set(tarvello_id org.example.tarvello)
 
 # The files that name the address for problem reports get it filled in here.
 set(tarvello_pkg_dir ${CMAKE_BINARY_DIR}/packaging)
-foreach(file ${tarvello_id}.metainfo.xml copyright changelog tarvello.6)
+foreach(file ${tarvello_id}.metainfo.xml copyright changelog tarvello.6 tarvello-odds.6)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/${file} ${tarvello_pkg_dir}/${file} @ONLY)
 endforeach()
 
@@ -18,6 +18,8 @@ endforeach()
 # it $ORIGIN/../lib, which costs a failed lookup in /usr/games and /usr/lib per library).
 set_target_properties(tarvello PROPERTIES INSTALL_RPATH "")
 install(TARGETS tarvello RUNTIME DESTINATION games)
+# The command-line companion beside it.
+install(TARGETS tarvello-odds RUNTIME DESTINATION games)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/${tarvello_id}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${tarvello_pkg_dir}/${tarvello_id}.metainfo.xml
@@ -37,15 +39,20 @@ endif()
 # The manual page and the changelog, compressed as Debian wants them (-n: no time stamp, so
 # that the package is the same from one build to the next).
 add_custom_command(
-  OUTPUT ${tarvello_pkg_dir}/tarvello.6.gz ${tarvello_pkg_dir}/changelog.gz
+  OUTPUT ${tarvello_pkg_dir}/tarvello.6.gz ${tarvello_pkg_dir}/tarvello-odds.6.gz
+         ${tarvello_pkg_dir}/changelog.gz
   COMMAND ${CMAKE_COMMAND} -E make_directory ${tarvello_pkg_dir}
   COMMAND gzip -9n -c ${tarvello_pkg_dir}/tarvello.6 > ${tarvello_pkg_dir}/tarvello.6.gz
+  COMMAND gzip -9n -c ${tarvello_pkg_dir}/tarvello-odds.6 > ${tarvello_pkg_dir}/tarvello-odds.6.gz
   COMMAND gzip -9n -c ${tarvello_pkg_dir}/changelog > ${tarvello_pkg_dir}/changelog.gz
-  DEPENDS ${tarvello_pkg_dir}/tarvello.6 ${tarvello_pkg_dir}/changelog
+  DEPENDS ${tarvello_pkg_dir}/tarvello.6 ${tarvello_pkg_dir}/tarvello-odds.6
+          ${tarvello_pkg_dir}/changelog
   VERBATIM)
 add_custom_target(tarvello_package_docs ALL
-                  DEPENDS ${tarvello_pkg_dir}/tarvello.6.gz ${tarvello_pkg_dir}/changelog.gz)
-install(FILES ${tarvello_pkg_dir}/tarvello.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+                  DEPENDS ${tarvello_pkg_dir}/tarvello.6.gz ${tarvello_pkg_dir}/tarvello-odds.6.gz
+                          ${tarvello_pkg_dir}/changelog.gz)
+install(FILES ${tarvello_pkg_dir}/tarvello.6.gz ${tarvello_pkg_dir}/tarvello-odds.6.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${tarvello_pkg_dir}/changelog.gz ${tarvello_pkg_dir}/copyright
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tarvello)
 
@@ -58,7 +65,10 @@ set(CPACK_PACKAGE_DESCRIPTION
     "Tarvello fights out a single battle of a board game's battle-card system.
 You play the attacker's cards from a drop-down list; the program plays the
 defender by the game's fixed rules and dice, and a pursuit window turns the
-end of the battle into each side's losses.")
+end of the battle into each side's losses. The command-line companion
+tarvello-odds gives a battle's chances by the same rules: the endings and
+pursuit costs of a setup, and the exact chance of each card the attacker
+may play in a position.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

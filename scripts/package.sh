@@ -28,8 +28,9 @@ trap cleanup EXIT
 
 # Contents: every file a desktop needs, in the places where it looks for them.
 dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./|/|' >"$scratch/contents"
-want=(/usr/games/tarvello /usr/share/applications/$id.desktop
+want=(/usr/games/tarvello /usr/games/tarvello-odds /usr/share/applications/$id.desktop
   /usr/share/metainfo/$id.metainfo.xml /usr/share/man/man6/tarvello.6.gz
+  /usr/share/man/man6/tarvello-odds.6.gz
   /usr/share/doc/tarvello/copyright /usr/share/doc/tarvello/changelog.gz)
 if [ -e app/images/icon.svg ]; then
   want+=(/usr/share/icons/hicolor/scalable/apps/$id.svg)
@@ -61,6 +62,19 @@ if [ -e app/images/icon.svg ]; then
   done
 fi
 echo "package: contents, Depends ($depends), desktop entry, AppStream and lintian all pass"
+
+# The companion runs from the package: its help, and one small question of each kind.
+odds="$root/usr/games/tarvello-odds"
+"$odds" --help >"$scratch/odds-help" || fail "tarvello-odds --help failed"
+grep -q '^Usage: tarvello-odds setup' "$scratch/odds-help" || fail "tarvello-odds --help shows no usage"
+"$odds" advise --attacker "Probe,Reserve" --defender "Flank Left" --attacker-rating 3 \
+  --defender-rating 2 >"$scratch/odds-advise" || fail "tarvello-odds advise failed"
+"$odds" setup --attacker-cards 5 --attacker-rating 3 --defender-cards 5 --defender-rating 3 \
+  --battles 1000 --seed 1 --json >"$scratch/odds-setup" || fail "tarvello-odds setup failed"
+status=0
+"$odds" setup --attacker-cards 21 2>/dev/null || status=$?
+[ "$status" -eq 2 ] || fail "tarvello-odds gave status $status, not 2, for a count out of range"
+echo "package: tarvello-odds runs from the package (help, advise, setup, a bad argument)"
 
 # Starts the program, waits for its main window, closes it by the frame's close box (through
 # the window manager) and expects the program to end by itself with status 0.
@@ -98,8 +112,9 @@ if [ "${CI:-}" = true ] && [ "$(id -u)" -eq 0 ]; then
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$deb" \
     >"$scratch/apt.log" 2>&1 || fail "apt-get install failed: $(cat "$scratch/apt.log")"
   installed_ok=0
-  (start_and_close /usr/games/tarvello) && installed_ok=1
+  (start_and_close /usr/games/tarvello) && /usr/games/tarvello-odds --help >/dev/null &&
+    installed_ok=1
   DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq tarvello >>"$scratch/apt.log" 2>&1
-  [ "$installed_ok" -eq 1 ] || fail "the program installed by apt did not start and close"
+  [ "$installed_ok" -eq 1 ] || fail "the programs installed by apt did not start and close, or tarvello-odds did not run"
   echo "package: installed with apt, started, closed and purged again"
 fi
