@@ -1,29 +1,59 @@
 #!/usr/bin/env bash
-# Starts the real program: without a display it must say so in one line and end with status 1;
-# on a virtual X server its window "Verdalia" must appear, maximised, and its close box must end
-# the program.
+# Starts the real program: without a display, or with one it cannot reach, it must say so in
+# one line and end with status 1; on a virtual X server its window "Verdalia" must appear,
+# maximised, and its close box must end the program.
 set -euo pipefail
 program=$1
 
+# A display number with no server behind it, and a Wayland socket that does not exist.
+dead=99
+while [ -e "/tmp/.X11-unix/X$dead" ] || [ -e "/tmp/.X$dead-lock" ]; do dead=$((dead + 1)); done
+runtime=$(mktemp -d)
+trap 'rm -rf "$runtime"' EXIT
+
 expected="tarvello: no display found; set DISPLAY or run it inside a desktop session"
-set +e
-said=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" 2>&1)
-status=$?
-set -e
-if [ "$status" != 1 ] || [ "$said" != "$expected" ]; then
-    echo "without a display: status $status, said: $said" >&2
-    exit 1
-fi
+while IFS='|' read -r case settings; do
+    set +e
+    # shellcheck disable=SC2086 # the settings are words for env
+    said=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$runtime" \
+        $settings "$program" 2>&1)
+    status=$?
+    set -e
+    if [ "$status" != 1 ] || [ "$said" != "$expected" ]; then
+        echo "$case: status $status, said: $said" >&2
+        exit 1
+    fi
+    echo "$case: the one line, status 1"
+done <<EOF
+without a display|
+a dead X server|DISPLAY=:$dead
+a dead X server on the X11 platform|DISPLAY=:$dead QT_QPA_PLATFORM=xcb
+an unknown platform|QT_QPA_PLATFORM=nosuch
+an unknown platform beside a display name|DISPLAY=:$dead QT_QPA_PLATFORM=nosuch
+a dead Wayland socket|WAYLAND_DISPLAY=tarvello-dead QT_QPA_PLATFORM=wayland
+EOF
 
 . "$(dirname "$0")/../../scripts/xvfb.sh"
 program_pid=
 cleanup() {
     [ -z "$program_pid" ] || kill "$program_pid" 2>/dev/null || true
     xvfb_stop
+    rm -rf "$runtime"
 }
 trap cleanup EXIT
 # With a window manager, so that maximising and the close box are real.
 xvfb_start 1024x768 openbox
+
+# A platform that fails before one that works: the program starts on the second, and what the
+# toolkit said about the first still reaches the user, line for line.
+said=$(WAYLAND_DISPLAY=tarvello-dead QT_QPA_PLATFORM="wayland;xcb" TARVELLO_EXIT_AFTER_FIRST_PAINT=1 \
+    timeout 20 "$program" 2>&1) || { echo "with a failing platform first: $said" >&2; exit 1; }
+for line in painted 'Failed to create wl_display (No such file or directory)' \
+    'qt.qpa.plugin: Could not load the Qt platform plugin "wayland" in "" even though it was found.'; do
+    grep -qxF "$line" <<<"$said" ||
+        { echo "with a failing platform first, no line \"$line\" in: $said" >&2; exit 1; }
+done
+echo "a failing platform first: it starts on the next, the toolkit's lines shown"
 
 "$program" &
 program_pid=$!
