@@ -6,6 +6,9 @@
 #include "help/fmHelp.h"
 #include "pursuit/fmPursuit.h"
 #include "tests/core/fakes.h"
+#include "tests/gui/dialogs.h"
+#include "tests/gui/program.h"
+#include "tests/gui/snapshot.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -30,91 +33,6 @@
 
 namespace {
 
-/// One modal dialog as the user saw it.
-struct Seen {
-    QString kind; // "prompt" or "question"
-    QString text, title, defaultText;
-    bool questionIcon = false, yesAndNo = false;
-    bool operator==(const Seen&) const = default;
-};
-
-/// Answers the modal dialogs that come up, in order, and records what each showed. An answer
-/// is the text to type, "<cancel>", "<yes>" or "<no>". A dialog with no answer left is
-/// cancelled (or answered No), so a wrong dialog fails the test instead of hanging it.
-class Dialogs {
-  public:
-    explicit Dialogs(std::deque<QString> answers) : state_(std::make_shared<State>()) {
-        state_->answers = std::move(answers);
-        poll(state_);
-    }
-    ~Dialogs() { state_->active = false; }
-    const std::vector<Seen>& seen() const { return state_->seen; }
-    bool allAnswered() const { return state_->answers.empty(); }
-    /// Runs when each dialog comes up, before it is answered.
-    void onShown(std::function<void()> f) { state_->onShown = std::move(f); }
-
-  private:
-    struct State {
-        std::deque<QString> answers;
-        std::vector<Seen> seen;
-        std::function<void()> onShown;
-        QPointer<QWidget> last;
-        bool active = true;
-    };
-
-    static void poll(std::shared_ptr<State> s) {
-        QTimer::singleShot(5, [s] {
-            if (!s->active)
-                return;
-            QWidget* modal = QApplication::activeModalWidget();
-            if (modal && modal != s->last) {
-                s->last = modal;
-                answer(*s, modal);
-            }
-            poll(s);
-        });
-    }
-
-    static void answer(State& s, QWidget* modal) {
-        if (s.onShown)
-            s.onShown();
-        const QString a = s.answers.empty() ? QString("<none>") : s.answers.front();
-        if (!s.answers.empty())
-            s.answers.pop_front();
-        if (auto* input = qobject_cast<QInputDialog*>(modal)) {
-            s.seen.push_back({"prompt", input->labelText(), input->windowTitle(),
-                              input->textValue(), false, false});
-            if (a.startsWith('<')) {
-                input->reject();
-            } else {
-                auto* edit = input->findChild<QLineEdit*>();
-                edit->selectAll();
-                QTest::keyClicks(edit, a);
-                QTest::keyClick(edit, Qt::Key_Return);
-            }
-        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            s.seen.push_back({"question",
-                              box->text(),
-                              box->windowTitle(),
-                              {},
-                              box->icon() == QMessageBox::Question,
-                              box->standardButtons() == (QMessageBox::Yes | QMessageBox::No)});
-            box->button(a == "<yes>" ? QMessageBox::Yes : QMessageBox::No)->click();
-        } else {
-            modal->close();
-        }
-    }
-
-    std::shared_ptr<State> state_;
-};
-
-Seen prompt(const char* text, const char* title) {
-    return {"prompt", text, title, "1"};
-}
-Seen question(const char* text, const char* title) {
-    return {"question", text, title, {}, true, true};
-}
-
 /// Values that leave the deck as built except for the exchanges given (k, j).
 std::deque<double> shuffleSwapping(std::initializer_list<std::pair<int, int>> swaps) {
     std::deque<double> r;
@@ -128,24 +46,15 @@ std::deque<double> shuffleSwapping(std::initializer_list<std::pair<int, int>> sw
     return r;
 }
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public ::testing::Test, public Program {
   protected:
     void SetUp() override {
         window.Form_Load();
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
-    void TearDown() override {
-        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-        if (fmPursuit* p = pursuit.window())
-            p->close();
-    }
+    void TearDown() override { closeAll(); }
 
-    template <typename W = QWidget> W* child(const char* name) {
-        W* w = window.findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
     QAction* action(const char* name) { return child<QAction>(name); }
     QComboBox* list(const char* name) { return child<QComboBox>(name); }
     QString caption(const char* name) { return child<QLabel>(name)->text(); }
@@ -183,13 +92,6 @@ class MainWindowTest : public ::testing::Test {
         attacker->setFocus();
         QTest::keyClick(attacker, Qt::Key_Down);
     }
-
-    Cards cards;
-    ScriptedRandom random;
-    DialogQuestions questions;
-    PursuitWindow pursuit{cards, random};
-    Battle battle{cards, random, questions, pursuit};
-    fmTarvello window{battle, questions, pursuit};
 };
 
 TEST_F(MainWindowTest, ControlsStandAtTheirPlacesWithTheirCaptionsAndFonts) {
@@ -459,7 +361,7 @@ TEST_F(MainWindowTest, CancelEndsTheDrawWithTheWindowReset) {
     // The reset stands on the window already while the prompts are up.
     Dialogs dialogs({"4", "2", "<cancel>"});
     QStringList behindPrompts;
-    dialogs.onShown([&] {
+    dialogs.onShown([&](int) {
         behindPrompts << caption("lblCard") + "|" + items("cmbAttacker").join(',') + "|" +
                              items("cmbDefender").join(',');
     });
@@ -525,35 +427,6 @@ TEST_F(MainWindowTest, OptionsGoBothWays) {
     EXPECT_TRUE(child<QRadioButton>("optTarvelloFR")->isChecked());
     EXPECT_FALSE(child<QRadioButton>("optTarvelloProbe")->isChecked());
     EXPECT_TRUE(child<QRadioButton>("optFA")->isChecked());
-}
-
-// Everything the rules and the window show, to compare before and after.
-std::string snapshot(const Battle& b, fmTarvello& w) {
-    std::ostringstream s;
-    for (int i = 1; i <= 20; ++i)
-        s << b.cards.attackerHand(i) << ',' << b.cards.defenderHand(i) << ';';
-    for (int i = 1; i <= 48; ++i)
-        s << b.deck(i) << ',';
-    s << b.cards.attackerCard << b.cards.roundNumber << b.cards.decidingCard << b.attackerCount
-      << b.defenderCount << b.attackerTactical << b.defenderTactical << b.cardMatched
-      << b.generalSide << b.defenderCard << b.lblCard.caption << b.lblDraw.caption
-      << b.lblDefenderHand.caption << b.lblDefenderHand.visible << b.fraTarvelloEnabled
-      << static_cast<int>(b.frame1) << static_cast<int>(b.tarvelloOption);
-    for (const ComboList* l : {&b.cmbAttacker, &b.cmbDefender}) {
-        for (const auto& item : l->items)
-            s << item << ',';
-        s << l->currentIndex << l->enabled;
-    }
-    for (QWidget* c : w.centralWidget()->findChildren<QWidget*>()) {
-        s << c->objectName().toStdString() << c->isVisible() << c->isEnabled();
-        if (auto* l = qobject_cast<QLabel*>(c))
-            s << l->text().toStdString();
-        if (auto* r = qobject_cast<QRadioButton*>(c))
-            s << r->isChecked();
-        if (auto* box = qobject_cast<QComboBox*>(c))
-            s << box->count() << box->currentIndex();
-    }
-    return s.str();
 }
 
 TEST_F(MainWindowTest, EndWithNoLeavesTheBattleAsItWas) {

@@ -13,6 +13,7 @@
 #include "battle/fmTarvello.h"
 #include "help/fmHelp.h"
 #include "pursuit/fmPursuit.h"
+#include "tests/gui/soak.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,28 +32,7 @@
 #include <random>
 #include <string>
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool sanitized = true; // ASan holds freed memory back, so RSS says nothing here
-#else
-constexpr bool sanitized = false;
-#endif
-
 namespace {
-std::mt19937_64 chance;
-
-int between(int low, int high) {
-    return std::uniform_int_distribution<int>(low, high)(chance);
-}
-bool oneIn(int n) {
-    return between(1, n) == 1;
-}
-
-class SeededRandom : public RandomSource {
-  public:
-    double next() override { return unitFromBits(chance()); }
-    void reseedFromClock() override {}
-};
-
 // The draw's answers: mostly good entries, now and then one out of range (asked again) or one
 // that cannot be read (the draw is given up), and random answers to where the general stands.
 class RandomQuestions : public Questions {
@@ -77,19 +57,6 @@ template <typename T> T* topLevel() {
         if (auto* t = qobject_cast<T*>(w); t && t->isVisible())
             return t;
     return nullptr;
-}
-
-[[noreturn]] void fail(const std::string& why) {
-    std::fprintf(stderr, "soak_test: %s\n", why.c_str());
-    std::exit(1);
-}
-
-long residentKiB() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
-    return 0;
 }
 
 void settle() {
