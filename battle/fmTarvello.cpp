@@ -2,6 +2,7 @@
 
 #include "app/images.h"
 #include "app/look.h"
+#include "battle/cardlist.h"
 #include "help/fmHelp.h"
 #include "pursuit/fmPursuit.h"
 
@@ -47,7 +48,7 @@ QLabel* makeHeading(QWidget* parent, const char* name, const char* caption, QRec
 }
 
 QComboBox* makeList(QWidget* parent, const char* name, const char* spoken, QRect place) {
-    auto* list = new QComboBox(parent);
+    auto* list = new CardList(parent);
     list->setObjectName(QString::fromLatin1(name));
     list->setGeometry(place);
     list->setEditable(false);

@@ -10,6 +10,7 @@
 #include "tests/gui/program.h"
 #include "tests/gui/snapshot.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
@@ -86,11 +87,13 @@ class MainWindowTest : public ::testing::Test, public Program {
         return dialogs.seen();
     }
 
-    /// The user picks the first item of the attacker's list with the keyboard.
+    /// The user picks the first item of the attacker's list with the keyboard: Down opens the
+    /// list on it, Return plays it.
     void pickFirstCard() {
         QComboBox* attacker = list("cmbAttacker");
         attacker->setFocus();
         QTest::keyClick(attacker, Qt::Key_Down);
+        QTest::keyClick(attacker->view(), Qt::Key_Return);
     }
 };
 
