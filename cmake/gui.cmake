@@ -52,7 +52,8 @@ add_library(tarvello_windows STATIC
   battle/cardlist.cpp
   battle/fmTarvello.cpp
   pursuit/fmPursuit.cpp
-  help/fmHelp.cpp)
+  help/fmHelp.cpp
+  help/notetext.cpp)
 target_link_libraries(tarvello_windows PUBLIC tarvello_core Qt6::Widgets)
 target_compile_definitions(tarvello_windows PRIVATE TARVELLO_CONTACT="${TARVELLO_CONTACT}")
 # Uncompressed, so that the raw images are read in place.

@@ -1,24 +1,20 @@
 #include "fmHelp.h"
 
 #include "app/look.h"
+#include "help/notetext.h"
 
 #include <QGuiApplication>
-#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 
 const QString fmHelp::contactAddress = QStringLiteral(TARVELLO_CONTACT);
 
 namespace {
-QLabel* note(QWidget* parent, const char* name, const QString& text, QRect place) {
-    auto* label = new QLabel(parent);
+NoteText* note(QWidget* parent, const char* name, const QString& text, QRect place) {
+    auto* label = new NoteText(text, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setGeometry(place);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
     label->setFont(timesFont(9.75));
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setWordWrap(true);
     return label;
 }
 } // namespace
@@ -69,6 +65,8 @@ fmHelp::fmHelp() : QDialog(nullptr) {
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     cmdClose->setGeometry(twipsRect(2880, 5160, 1455, 495));
     connect(cmdClose, &QPushButton::clicked, this, &fmHelp::cmdClose_Click);
+    // The notes take the focus for selecting their text, but the window opens on Close.
+    cmdClose->setFocus();
 }
 
 void fmHelp::showHelp() {

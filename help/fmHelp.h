@@ -1,7 +1,7 @@
 #pragma once
 #include <QDialog>
 
-class QLabel;
+class NoteText;
 class QPushButton;
 
 /// The help window: five notes on how to use the program, and the version. Close hides it;
@@ -19,11 +19,11 @@ class fmHelp : public QDialog {
     void cmdClose_Click();
 
   private:
-    QLabel* lbLHelp;
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label3;
-    QLabel* Label4;
-    QLabel* Label5;
+    NoteText* lbLHelp;
+    NoteText* Label1;
+    NoteText* Label2;
+    NoteText* Label3;
+    NoteText* Label4;
+    NoteText* Label5;
     QPushButton* cmdClose;
 };

@@ -1,15 +1,21 @@
 // The help window on the offscreen platform: its notes at their places, and Close hiding it.
 #include "help/fmHelp.h"
+#include "help/notetext.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QFontInfo>
 #include <QFontMetrics>
-#include <QLabel>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -59,7 +65,7 @@ TEST(HelpWindow, NotesStandAtTheirPlacesInTimesNewRoman) {
     EXPECT_EQ(help.palette().color(QPalette::Window), blue);
 
     for (const Note& n : notes) {
-        auto* label = help.findChild<QLabel*>(QString::fromLatin1(n.name));
+        auto* label = help.findChild<NoteText*>(QString::fromLatin1(n.name));
         ASSERT_NE(label, nullptr) << n.name;
         EXPECT_EQ(label->geometry(), n.place) << n.name;
         EXPECT_EQ(label->text(), n.text) << n.name;
@@ -69,20 +75,28 @@ TEST(HelpWindow, NotesStandAtTheirPlacesInTimesNewRoman) {
         EXPECT_FALSE(label->font().italic()) << n.name;
         // Without the metric-compatible font the notes no longer fit their boxes.
         EXPECT_EQ(QFontInfo(label->font()).family(), "Liberation Serif") << n.name;
-        EXPECT_TRUE(label->wordWrap()) << n.name;
-        EXPECT_EQ(label->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft) << n.name;
+        EXPECT_EQ(label->lineWrapMode(), QTextEdit::WidgetWidth) << n.name;
+        EXPECT_EQ(label->viewport()->width(), n.place.width()) << n.name; // wrapped at the box
+        EXPECT_EQ(label->document()->defaultTextOption().alignment(), Qt::AlignLeft) << n.name;
         EXPECT_EQ(label->frameShape(), QFrame::NoFrame) << n.name;
-        EXPECT_FALSE(label->autoFillBackground()) << n.name; // shows the window's colour
-        // The note itself is what a screen reader reads.
+        EXPECT_TRUE(label->isReadOnly()) << n.name;
+        // Shows the window's colour.
+        EXPECT_FALSE(label->autoFillBackground()) << n.name;
+        EXPECT_FALSE(label->viewport()->autoFillBackground()) << n.name;
+        // The note itself, as written, is what a screen reader reads.
         EXPECT_TRUE(label->accessibleName().isEmpty()) << n.name;
-        EXPECT_EQ(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), n.text)
+        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(label);
+        EXPECT_EQ(spoken->role(), QAccessible::StaticText) << n.name;
+        EXPECT_EQ(spoken->text(QAccessible::Name), n.text) << n.name;
+        ASSERT_NE(spoken->textInterface(), nullptr) << n.name;
+        EXPECT_EQ(spoken->textInterface()->text(0, spoken->textInterface()->characterCount()),
+                  n.text)
             << n.name;
         // Every line of the note stands whole in its box: the last line's descent may touch
         // the edge, as it does in notes (1) and (5), whose last lines have no descenders.
         const QFontMetrics metrics(label->font());
-        const QRect needed = metrics.boundingRect(QRect(QPoint(0, 0), n.place.size()),
-                                                  Qt::TextWordWrap | Qt::AlignLeft, n.text);
-        EXPECT_LE(needed.height() - metrics.descent(), n.place.height()) << n.name;
+        EXPECT_LE(label->document()->size().height() - metrics.descent(), n.place.height())
+            << n.name;
     }
 
     auto* close = help.findChild<QPushButton*>("cmdClose");
@@ -92,6 +106,99 @@ TEST(HelpWindow, NotesStandAtTheirPlacesInTimesNewRoman) {
     EXPECT_EQ(QAccessible::queryAccessibleInterface(close)->text(QAccessible::Name), "Close");
     EXPECT_EQ(close->font(), help.font());
     EXPECT_EQ(close->palette().color(QPalette::Button), blue);
+}
+
+/// The lines of a note as it is laid out in its box, each as written.
+QStringList linesOf(const NoteText* note) {
+    QStringList lines;
+    const QTextBlock block = note->document()->firstBlock();
+    const QTextLayout* layout = block.layout();
+    for (int i = 0; i < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        EXPECT_LE(line.naturalTextWidth(), note->viewport()->width()) << i;
+        lines << block.text().mid(line.textStart(), line.textLength()).remove(QChar(0x2060));
+    }
+    return lines;
+}
+
+/// What a copy put on the clipboard, after checking that none of its forms carries anything
+/// the note does not show as written.
+QString copied(QClipboard::Mode mode = QClipboard::Clipboard) {
+    const QMimeData* data = QApplication::clipboard()->mimeData(mode);
+    if (!data)
+        return {};
+    for (const QString& format : data->formats())
+        EXPECT_FALSE(QString::fromUtf8(data->data(format)).contains(QChar(0x2060)))
+            << format.toStdString();
+    return data->text();
+}
+
+TEST(HelpWindow, EveryNoteIsReachedByTabAndCopiesExactlyAsWritten) {
+    fmHelp help;
+    help.showHelp();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&help));
+    // The window opens on Close; Tab then walks the notes in reading order.
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "cmdClose");
+    for (const Note& n : notes) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        auto* note = help.findChild<NoteText*>(QString::fromLatin1(n.name));
+        ASSERT_EQ(QApplication::focusWidget(), note) << n.name;
+
+        QApplication::clipboard()->clear();
+        QTest::keyClick(note, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(note, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(copied(), n.text) << n.name;
+
+        // The mouse: dragged from the first character to the end of the last line.
+        note->setTextCursor(QTextCursor(note->document()));
+        QApplication::clipboard()->clear();
+        QTextCursor end(note->document());
+        end.movePosition(QTextCursor::End);
+        const QPoint from = note->cursorRect(QTextCursor(note->document())).center();
+        const QPoint to = note->cursorRect(end).center();
+        QTest::mousePress(note->viewport(), Qt::LeftButton, {}, from);
+        QMouseEvent drag(QEvent::MouseMove, to, note->viewport()->mapToGlobal(to), Qt::NoButton,
+                         Qt::LeftButton, {});
+        QApplication::sendEvent(note->viewport(), &drag);
+        QTest::mouseRelease(note->viewport(), Qt::LeftButton, {}, to);
+        EXPECT_EQ(note->textCursor().selectedText().remove(QChar(0x2060)), n.text) << n.name;
+        if (QApplication::clipboard()->supportsSelection()) {
+            EXPECT_EQ(copied(QClipboard::Selection), n.text) << n.name;
+        }
+        QTest::keyClick(note, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(copied(), n.text) << n.name;
+        // A screen reader finds the same selection, in the text as written.
+        int start = -1, stop = -1;
+        QAccessible::queryAccessibleInterface(note)->textInterface()->selection(0, &start, &stop);
+        EXPECT_EQ(start, 0) << n.name;
+        EXPECT_EQ(stop, n.text.size()) << n.name;
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "cmdClose");
+}
+
+TEST(HelpWindow, TheAddressIsNotBrokenAtItsHyphen) {
+    fmHelp help;
+    help.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&help));
+    const auto* note = help.findChild<NoteText*>("Label3");
+    const QStringList lines = linesOf(note);
+    EXPECT_EQ(lines.join(QString()), note->text());
+    EXPECT_TRUE(lines.last().endsWith(fmHelp::contactAddress)) << lines.join('|').toStdString();
+    // Neither does it scroll when its last line's descent reaches the edge of the box.
+    EXPECT_EQ(note->verticalScrollBar()->maximum(), 0);
+}
+
+TEST(HelpWindow, AnAddressWiderThanItsBoxBreaksWithin) {
+    // Where the address cannot fit a line it breaks at the edge instead of running past it.
+    QWidget window;
+    NoteText narrow(QStringLiteral("Write to ") + fmHelp::contactAddress, &window);
+    narrow.setGeometry(0, 0, 60, 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QStringList lines = linesOf(&narrow);
+    EXPECT_GT(lines.size(), 2);
+    EXPECT_EQ(lines.join(QString()), narrow.text());
 }
 
 TEST(HelpWindow, CloseHidesItAndItComesBackWhereTheUserLeftIt) {
@@ -114,7 +221,7 @@ TEST(HelpWindow, CloseHidesItAndItComesBackWhereTheUserLeftIt) {
     EXPECT_TRUE(QTest::qWaitForWindowActive(help));
     EXPECT_EQ(help->pos(), leftAt);
     for (const Note& n : notes)
-        EXPECT_EQ(help->findChild<QLabel*>(QString::fromLatin1(n.name))->text(), n.text);
+        EXPECT_EQ(help->findChild<NoteText*>(QString::fromLatin1(n.name))->text(), n.text);
     const auto all = QApplication::topLevelWidgets();
     EXPECT_EQ(std::count_if(all.begin(), all.end(),
                             [](QWidget* w) { return qobject_cast<fmHelp*>(w) != nullptr; }),
