@@ -201,15 +201,7 @@ void fmTarvello::buildControls() {
     picHead->setGeometry(twipsRect(4200, 120, 2295, 2655));
     picHead->setAccessibleName(QStringLiteral("Portrait"));
     picHead->setAccessibleDescription(QStringLiteral("Click to draw a battle"));
-    // Only the renderings that the screens here can use: the 2x and 3x ones, decoded on a plain
-    // screen, would cost a fifth of the start-up time and 2 MiB for nothing. The application's
-    // pixel ratio is the highest of all its screens.
-    QIcon portrait(QPixmap::fromImage(renderedImage(QStringLiteral(":/images/portrait.argb"))));
-    if (qApp->devicePixelRatio() > 1)
-        portrait.addFile(QStringLiteral(":/images/portrait@2x.png"));
-    if (qApp->devicePixelRatio() > 2)
-        portrait.addFile(QStringLiteral(":/images/portrait@3x.png"));
-    picHead->setImage(portrait, QSize(148, 179));
+    picHead->setImage(portraitIcon(), QSize(148, 179));
     connect(picHead, &PictureBox::clicked, this, &fmTarvello::picHead_Click);
 
     Label3 = makeHeading(surface, "Label3", "Commentary", twipsRect(120, 120, 4095, 375));

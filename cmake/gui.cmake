@@ -24,15 +24,20 @@ endfunction()
 
 # What the windows carry. The images every start draws are raw pixels (.argb, app/images.h),
 # which need no decoding: the portrait at 1x and the window icon at 16, 32 and 64 px. The
-# portrait's 2x and 3x renderings, read only on high-dpi screens, stay compressed PNGs.
+# portrait's renderings for high-dpi screens (the common scales 1.25 to 3, each 148 x 179 times
+# the scale, rounded as the toolkit rounds it), read only on such screens, stay compressed PNGs.
 set(images ${CMAKE_BINARY_DIR}/images)
 file(MAKE_DIRECTORY ${images})
 set(tarvello_images)
 tarvello_render(tarvello_images portrait.svg ${images}/portrait.argb 148 179 images/portrait.argb)
-tarvello_render(tarvello_images portrait.svg ${images}/portrait@2x.png 296 358
-                images/portrait@2x.png)
-tarvello_render(tarvello_images portrait.svg ${images}/portrait@3x.png 444 537
-                images/portrait@3x.png)
+foreach(rendering 1.25:185:224 1.5:222:269 1.75:259:313 2:296:358 3:444:537)
+  string(REPLACE ":" ";" rendering ${rendering})
+  list(GET rendering 0 scale)
+  list(GET rendering 1 width)
+  list(GET rendering 2 height)
+  tarvello_render(tarvello_images portrait.svg ${images}/portrait@${scale}x.png ${width} ${height}
+                  images/portrait@${scale}x.png)
+endforeach()
 foreach(n 16 32 64)
   tarvello_render(tarvello_images icon.svg ${images}/icon-${n}.argb ${n} ${n} icons/${n}.argb)
 endforeach()
