@@ -24,15 +24,22 @@ inline QFont timesFont(double points) {
     font.setPointSizeF(points);
     font.setWeight(QFont::Normal);
     font.setItalic(false);
+    font.setStretch(QFont::Unstretched);
     return font;
 }
 
-/// The main window's font where no other is named: a plain sans face at 8.25 pt, whose
-/// metrics let the draw's three summary lines and the play messages fit their labels (the
-/// desktop's usual 9 or 10 pt face is wider and taller, and cuts the last line off).
+/// The font of every control of the three windows where no other is named: a plain sans face
+/// at 8.25 pt, whose metrics let the draw's three summary lines, the play messages and the
+/// pursuit's result lines fit their boxes (the desktop's usual 9 to 12 pt face is wider and
+/// taller, and cuts the last line off). Weight, slant and width are fixed too, so that nothing
+/// of the desktop's font reaches the fixed layout. The draw's prompts and the questions are the
+/// desktop's own dialogs and keep its font.
 inline QFont captionFont() {
     QFont font(QStringLiteral("Liberation Sans"));
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(8.25);
+    font.setWeight(QFont::Normal);
+    font.setItalic(false);
+    font.setStretch(QFont::Unstretched);
     return font;
 }

@@ -18,6 +18,7 @@
 #include <QProxyStyle>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QStyleOption>
 
 namespace {
 QString qs(const std::string& text) {
@@ -66,12 +67,30 @@ QGroupBox* makeFrame(QWidget* parent, const char* name, const char* caption, QRe
     return frame;
 }
 
+// The option buttons' captions were laid out for a narrower gap between the indicator and the
+// caption than some styles leave: with a 6 px gap "Flank Right" loses the end of its "t" at the
+// edge of its button.
+class OptionCaptionStyle : public QProxyStyle {
+  public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        const int value = QProxyStyle::pixelMetric(metric, option, widget);
+        return metric == PM_RadioButtonLabelSpacing ? std::min(value, 4) : value;
+    }
+};
+
 QRadioButton* makeOption(QGroupBox* frame, const char* name, const std::string& caption,
                          QRect place) {
+    static QProxyStyle* const style = [] {
+        auto* s = new OptionCaptionStyle();
+        s->setParent(QCoreApplication::instance()); // outlives the buttons that use it
+        return s;
+    }();
     auto* option = new QRadioButton(qs(caption), frame);
     option->setObjectName(QString::fromLatin1(name));
     option->setGeometry(place);
     option->setFont(timesFont(9.75));
+    option->setStyle(style);
     return option;
 }
 

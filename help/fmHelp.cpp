@@ -30,6 +30,7 @@ fmHelp::fmHelp() : QDialog(nullptr) {
     background.setColor(QPalette::Window, tarvelloBlue());
     background.setColor(QPalette::Button, tarvelloBlue());
     setPalette(background);
+    setFont(captionFont()); // for Close; the notes have their own
 
     const QPoint screen = QGuiApplication::primaryScreen()->geometry().topLeft();
     setGeometry(twipsRect(7230, 1410, 4605, 5760).translated(screen));

@@ -50,6 +50,7 @@ fmPursuit::fmPursuit(const Cards& cards, RandomSource& random)
     QPalette background = palette();
     background.setColor(QPalette::Window, tarvelloBlue());
     setPalette(background);
+    setFont(captionFont());
 
     const QPoint screen = QGuiApplication::primaryScreen()->geometry().topLeft();
     setGeometry(twipsRect(4215, 4920, 5250, 2865).translated(screen));
