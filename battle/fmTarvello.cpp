@@ -18,6 +18,7 @@
 #include <QProxyStyle>
 #include <QRadioButton>
 #include <QShortcut>
+#include <limits>
 #include <QStyleOption>
 
 namespace {
@@ -138,10 +139,27 @@ std::string DialogQuestions::inputBox(const std::string& prompt, const std::stri
                                       const std::string& defaultText) {
     if (beforeAsk)
         beforeAsk();
-    bool ok = false;
-    const QString typed = QInputDialog::getText(parent, qs(title), qs(prompt), QLineEdit::Normal,
-                                                qs(defaultText), &ok);
-    return ok ? typed.toStdString() : std::string();
+    QInputDialog* dialog = promptDialog();
+    dialog->setWindowTitle(qs(title));
+    dialog->setLabelText(qs(prompt));
+    dialog->setTextValue(qs(defaultText)); // selected in full when it shows
+    // Cancel, Escape and the close box all reject: the empty text.
+    const bool ok = dialog->exec() == QDialog::Accepted;
+    return ok ? dialog->textValue().toStdString() : std::string();
+}
+
+QInputDialog* DialogQuestions::promptDialog() {
+    // One dialog for every prompt, made at the first: each new input dialog leaves memory behind
+    // on X11, some 4 KiB a prompt.
+    if (!prompt_) {
+        prompt_ = new QInputDialog(parent);
+        prompt_->setInputMode(QInputDialog::TextInput);
+        prompt_->setTextEchoMode(QLineEdit::Normal);
+        // The whole entry is read: one cut short at the field's usual limit could read as a
+        // number it is not.
+        prompt_->findChild<QLineEdit*>()->setMaxLength(std::numeric_limits<int>::max());
+    }
+    return prompt_;
 }
 
 bool DialogQuestions::yesNo(const std::string& text, const std::string& title) {

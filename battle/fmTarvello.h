@@ -12,6 +12,7 @@
 class QAction;
 class QComboBox;
 class QGroupBox;
+class QInputDialog;
 class QMenu;
 class QRadioButton;
 class fmHelp;
@@ -28,6 +29,10 @@ class DialogQuestions : public Questions {
     QWidget* parent = nullptr;
     /// Runs before each dialog, so that the window behind it shows the battle as it stands.
     std::function<void()> beforeAsk;
+
+  private:
+    QInputDialog* promptDialog();
+    QPointer<QInputDialog> prompt_;
 };
 
 /// The portrait: a picture that reports a left click.

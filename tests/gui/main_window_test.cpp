@@ -378,6 +378,38 @@ TEST_F(MainWindowTest, CancelEndsTheDrawWithTheWindowReset) {
     EXPECT_EQ(random.drawn, 0);
 }
 
+TEST_F(MainWindowTest, EveryPromptStartsFromItsDefaultAndEveryWayOfCancellingEndsTheDraw) {
+    for (const char* cancel : {"<cancel>", "<escape>", "<close-box>"}) {
+        // An entry typed at the first prompt, then the second one cancelled; twice, so that the
+        // second draw's prompts come after a cancelled one.
+        for (int round = 0; round < 2; ++round) {
+            Dialogs dialogs({"7", cancel});
+            QStringList selected;
+            dialogs.onShown([&](int) {
+                auto* edit = QApplication::activeModalWidget()->findChild<QLineEdit*>();
+                selected << edit->selectedText() + "|" + edit->text();
+            });
+            window.menDraw_Click();
+            EXPECT_EQ(dialogs.seen(),
+                      (std::vector<Seen>{prompt("How Many Attacker cards", "Attacker"),
+                                         prompt("Attacker Tactical Rating", "Attacker")}))
+                << cancel;
+            EXPECT_EQ(selected, QStringList({"1|1", "1|1"})) << cancel;
+            EXPECT_EQ(battle.attackerCount, 7) << cancel;
+            EXPECT_EQ(battle.attackerTactical, 0) << cancel;
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << cancel;
+        }
+    }
+}
+
+TEST_F(MainWindowTest, AnEntryIsReadWholeHoweverLong) {
+    // A number, then more blanks than a field keeps by default, then a letter: no number.
+    Dialogs dialogs({"<paste>5" + QString(40000, ' ') + "x"});
+    window.menDraw_Click();
+    EXPECT_EQ(dialogs.seen(), std::vector<Seen>{prompt("How Many Attacker cards", "Attacker")});
+    EXPECT_EQ(battle.attackerCount, 0);
+}
+
 TEST_F(MainWindowTest, ABattlePlayedThroughTheWindowEndsInThePursuit) {
     // The attacker holds two Frontal Assaults, the defender an Envelopment and a Frontal
     // Assault; neither side keeps the initiative.
