@@ -1,7 +1,9 @@
 #include "fmTarvello.h"
 
+#include "app/announce.h"
 #include "app/images.h"
 #include "app/look.h"
+#include "battle/accessible.h"
 #include "battle/cardlist.h"
 #include "help/fmHelp.h"
 #include "pursuit/fmPursuit.h"
@@ -31,8 +33,9 @@ QString captionText(const std::string& caption) {
     return qs(caption).replace(QChar(CR), QChar('\n'));
 }
 
+template <typename Kind = QLabel>
 QLabel* makeLabel(QWidget* parent, const char* name, QRect place) {
-    auto* label = new QLabel(parent);
+    auto* label = new Kind(parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setGeometry(place);
     label->setTextFormat(Qt::PlainText);
@@ -103,6 +106,22 @@ class KeyboardMenuBarStyle : public QProxyStyle {
         if (hint == SH_MenuBar_AltKeyNavigation)
             return 1;
         return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+
+    // Entered by the keyboard, the bar's active item is drawn as while its menu is open: some
+    // styles draw a selected item only while the mouse holds it down, which leaves a keyboard
+    // user with no sign of where he is.
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (element == CE_MenuBarItem && item && widget && widget->hasFocus() &&
+            (item->state & State_Selected)) {
+            QStyleOptionMenuItem active = *item;
+            active.state |= State_Sunken;
+            QProxyStyle::drawControl(element, &active, painter, widget);
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
     }
 };
 
@@ -178,10 +197,20 @@ void PictureBox::setImage(const QIcon& image, QSize size) {
     setPixmap(image.pixmap(size));
 }
 
+void PictureBox::click() {
+    emit clicked();
+}
+
 void PictureBox::paintEvent(QPaintEvent*) {
     // Drawn at its own size from the top left corner, clipped by the box.
     QPainter painter(this);
     painter.drawPixmap(0, 0, image_.pixmap(size_, devicePixelRatioF()));
+    if (!hasFocus())
+        return;
+    // A picture has no face of its own to show the focus: frame it in the text's colour, which
+    // stands out from the blue and from the picture, however the focus came.
+    painter.setPen(QPen(palette().color(QPalette::WindowText), 2, Qt::DotLine));
+    painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {
@@ -204,12 +233,45 @@ void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
         emit clicked();
 }
 
+// Return presses at once and Space on its release, as on a push button; held keys repeat
+// nothing.
+void PictureBox::keyPressEvent(QKeyEvent* event) {
+    const bool plain =
+        event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier;
+    if (plain && event->key() == Qt::Key_Space) {
+        if (!event->isAutoRepeat())
+            spacePressed_ = true;
+        return;
+    }
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        if (!event->isAutoRepeat())
+            click();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void PictureBox::keyReleaseEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space && !event->isAutoRepeat() && spacePressed_) {
+        spacePressed_ = false;
+        click();
+        return;
+    }
+    QLabel::keyReleaseEvent(event);
+}
+
+void PictureBox::focusOutEvent(QFocusEvent* event) {
+    spacePressed_ = false;
+    QLabel::focusOutEvent(event);
+}
+
 fmTarvello::fmTarvello(Battle& battle, DialogQuestions& questions, PursuitWindow& pursuit)
     : battle_(battle), pursuit_(pursuit) {
     setObjectName(QStringLiteral("fmTarvello"));
     setWindowTitle(QStringLiteral("Verdalia"));
     buildControls();
     buildMenus();
+    buildFocusOrder();
     resize(px(10950), px(8040));
     questions.parent = this;
     questions.beforeAsk = [this] { showState(); };
@@ -233,17 +295,21 @@ void fmTarvello::buildControls() {
     surface->setFont(captionFont());
     setCentralWidget(surface);
 
+    installAccessibleInterfaces();
     picHead = new PictureBox(surface);
     picHead->setObjectName(QStringLiteral("picHead"));
     picHead->setGeometry(twipsRect(4200, 120, 2295, 2655));
-    picHead->setAccessibleName(QStringLiteral("Portrait"));
+    // Named as the captions and the help call it ("Click on the head ..."); it is a button that
+    // draws, from the mouse, the keyboard and assistive technology alike.
+    picHead->setAccessibleName(QStringLiteral("Head"));
     picHead->setAccessibleDescription(QStringLiteral("Click to draw a battle"));
+    picHead->setFocusPolicy(Qt::StrongFocus);
     picHead->setImage(portraitIcon(), QSize(148, 179));
     connect(picHead, &PictureBox::clicked, this, &fmTarvello::picHead_Click);
 
     Label3 = makeHeading(surface, "Label3", "Commentary", twipsRect(120, 120, 4095, 375));
     lblDraw = makeLabel(surface, "lblDraw", twipsRect(240, 960, 3495, 615));
-    lblCard = makeLabel(surface, "lblCard", twipsRect(240, 1800, 3615, 495));
+    lblCard = makeLabel<CaptionLabel>(surface, "lblCard", twipsRect(240, 1800, 3615, 495));
     Label1 = makeHeading(surface, "Label1", "Attacker", twipsRect(240, 3120, 1575, 495));
     Label2 = makeHeading(surface, "Label2", "Defender", twipsRect(3960, 3120, 1575, 495));
 
@@ -279,8 +345,19 @@ void fmTarvello::buildControls() {
     for (QRadioButton* option : fraTarvello->findChildren<QRadioButton*>())
         connect(option, &QRadioButton::clicked, this, &fmTarvello::takeOptions);
 
-    lblDefenderHand = makeLabel(surface, "lblDefenderHand", twipsRect(6840, 0, 1575, 5295));
+    lblDefenderHand =
+        makeLabel<CaptionLabel>(surface, "lblDefenderHand", twipsRect(6840, 0, 1575, 5295));
     lblDefenderHand->setWordWrap(false);
+}
+
+void fmTarvello::buildFocusOrder() {
+    // The head draws a battle and comes first; then the controls in the order a battle uses
+    // them.
+    QWidget* order[] = {picHead,       cmbAttacker,  cmbDefender, optEnv,           optFL,
+                        optFR,         optFA,        optP,        optTarvelloProbe, optTarvelloEnv,
+                        optTarvelloFL, optTarvelloFR};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 void fmTarvello::buildMenus() {
@@ -344,6 +421,17 @@ void fmTarvello::menDraw_Click() {
     takeOptions();
     battle_.menDraw_Click();
     showState();
+    focusAfterDraw();
+    // Only a completed draw lists the attacker's hand; one that ended early wrote no summary.
+    if (!battle_.cmbAttacker.items.empty())
+        announce(lblDraw->text(), this);
+}
+
+void fmTarvello::focusAfterDraw() {
+    // The next step after a completed draw is a pick; a draw given up leaves the lists empty
+    // and the focus where the user had it.
+    if (!battle_.cmbAttacker.items.empty())
+        cmbAttacker->setFocus(Qt::OtherFocusReason);
 }
 
 void fmTarvello::menClear_Click() {
@@ -378,10 +466,16 @@ void fmTarvello::menEnd_Click() {
 }
 
 void fmTarvello::cmbAttacker_Click(int picked) {
+    const int pursuitShowings = pursuit_.showings();
     takeOptions();
     battle_.cmbAttacker.currentIndex = picked;
     battle_.cmbAttacker_Click();
     showState();
+    // The battle's end brings the pursuit window to the front, and the focus with it.
+    if (pursuit_.showings() != pursuitShowings)
+        announceInFront(lblCard->text(), pursuit_.window());
+    else
+        announce(lblCard->text(), this);
 }
 
 void fmTarvello::mouseReleaseEvent(QMouseEvent* event) {
@@ -443,6 +537,10 @@ void fmTarvello::showState() {
         list->setCurrentIndex(state.currentIndex < list->count() ? state.currentIndex : -1);
         list->setEnabled(state.enabled);
     };
+    // A lost battle disables the attacker's list; the focus goes to the head, which draws the
+    // next battle, rather than wherever the toolkit would move it next.
+    if (!battle_.cmbAttacker.enabled && focusWidget() == cmbAttacker)
+        picHead->setFocus(Qt::OtherFocusReason);
     showList(cmbAttacker, battle_.cmbAttacker);
     showList(cmbDefender, battle_.cmbDefender);
 

@@ -1,9 +1,11 @@
 #include "fmPursuit.h"
 
+#include "app/announce.h"
 #include "app/look.h"
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -103,6 +105,7 @@ void fmPursuit::cmdPursue_Click() {
     const PursuitResult result = pursuit_.cmdPursue_Click(cards_, size);
     lblWin->setText(QString::fromStdString(result.lblWin));
     lblLose->setText(QString::fromStdString(result.lblLose));
+    announce(lblWin->text() + QLatin1Char('\n') + lblLose->text(), this);
 }
 
 void fmPursuit::cmdClose_Click() {
@@ -111,6 +114,16 @@ void fmPursuit::cmdClose_Click() {
                               QMessageBox::Yes | QMessageBox::No);
     if (answer == QMessageBox::Yes)
         close();
+}
+
+void fmPursuit::keyPressEvent(QKeyEvent* event) {
+    // Escape would lose the results without a word: it asks, as Close does. Only the frame's
+    // close box closes without asking.
+    if (event->matches(QKeySequence::Cancel)) {
+        cmdClose_Click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 PursuitWindow::~PursuitWindow() {
@@ -124,6 +137,7 @@ void PursuitWindow::showPursuit() {
         delete window_;
     if (!window_)
         window_ = new fmPursuit(cards_, random_);
+    ++showings_;
     window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
     window_->show();
     window_->raise();

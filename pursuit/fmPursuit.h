@@ -11,7 +11,8 @@ class QPushButton;
 class QRadioButton;
 
 /// The pursuit window: a modeless top-level window that turns the end of a battle into losses.
-/// It destroys itself when closed (Close and Yes, its frame's close box, or Escape).
+/// It destroys itself when closed (Close and Yes, or its frame's close box); Escape asks as
+/// Close does.
 class fmPursuit : public QDialog {
     Q_OBJECT
   public:
@@ -23,6 +24,9 @@ class fmPursuit : public QDialog {
     void cmdPursue_Click();
     /// Asks "Are you Sure?"; Yes closes and destroys the window.
     void cmdClose_Click();
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     const Cards& cards_;
@@ -48,9 +52,12 @@ class PursuitWindow : public PursuitDisplay {
     void showPursuit() override;
     /// The open window, or null.
     fmPursuit* window() const { return window_; }
+    /// How often the window has been shown so far: a battle's end shows it.
+    int showings() const { return showings_; }
 
   private:
     const Cards& cards_;
     RandomSource& random_;
     QPointer<fmPursuit> window_;
+    int showings_ = 0;
 };

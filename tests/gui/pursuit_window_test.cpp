@@ -227,23 +227,48 @@ TEST_F(PursuitWindowTest, CloseAsksAndOnlyYesDestroysTheWindow) {
     EXPECT_EQ(display.window(), nullptr);
 }
 
-TEST_F(PursuitWindowTest, TheFrameAndEscapeCloseItWithoutAsking) {
-    // Escape does what the frame's close box does: the window goes, and nothing is asked.
-    for (const bool escape : {false, true}) {
-        QPointer<fmPursuit> w = shown();
-        // Answers a box only if one wrongly appears.
-        const auto unasked = answerNextBox(QMessageBox::No);
-        if (escape) {
-            QTest::keyClick(w->focusWidget(), Qt::Key_Escape);
-        } else {
-            QCloseEvent fromFrame;
-            QCoreApplication::sendEvent(w->windowHandle(), &fromFrame);
+TEST_F(PursuitWindowTest, TheFrameClosesItWithoutAsking) {
+    QPointer<fmPursuit> w = shown();
+    // Answers a box only if one wrongly appears.
+    const auto unasked = answerNextBox(QMessageBox::No);
+    QCloseEvent fromFrame;
+    QCoreApplication::sendEvent(w->windowHandle(), &fromFrame);
+    settle();
+    EXPECT_FALSE(w);
+    QTest::qWait(50);
+    EXPECT_FALSE(unasked->box);
+    unasked->stop = true;
+}
+
+TEST_F(PursuitWindowTest, EscapeAsksAsCloseDoes) {
+    // From every control: No keeps the window and its results, Yes closes and destroys it.
+    for (const char* from : {"opt1CU", "cmdPursue", "cmdClose"}) {
+        for (const bool yes : {false, true}) {
+            QPointer<fmPursuit> w = shown();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+            random.values = {face(1), face(1)};
+            press("cmdPursue");
+            const QString won = win(), lost = lose();
+            child<QWidget>(from)->setFocus();
+            const auto answer = answerNextBox(yes ? QMessageBox::Yes : QMessageBox::No);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            ASSERT_TRUE(answer->box) << from;
+            EXPECT_EQ(answer->box->text, "Are you Sure?");
+            EXPECT_EQ(answer->box->title, "Close");
+            EXPECT_EQ(answer->box->icon, QMessageBox::Question);
+            EXPECT_TRUE(answer->box->yesAndNo);
+            settle();
+            if (yes) {
+                EXPECT_FALSE(w) << from;
+                continue;
+            }
+            ASSERT_TRUE(w) << from;
+            EXPECT_TRUE(w->isVisible()) << from;
+            EXPECT_EQ(win(), won) << from;
+            EXPECT_EQ(lose(), lost) << from;
+            w->close();
+            settle();
         }
-        settle();
-        EXPECT_FALSE(w) << (escape ? "Escape" : "frame");
-        QTest::qWait(50);
-        EXPECT_FALSE(unasked->box) << (escape ? "Escape" : "frame");
-        unasked->stop = true;
     }
 }
 

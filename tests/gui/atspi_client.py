@@ -1,0 +1,291 @@
+#!/usr/bin/env python3
+"""A screen reader's view of the running program, through the accessibility bus.
+
+It listens for changes of accessible descriptions, as a screen reader does, and drives the
+program as assistive technology and the keyboard would: the portrait's press action draws a
+battle of one card a side, the prompts are answered through their fields and buttons, a card is
+picked from the opened list by keys, and Pursue is pressed twice. After each step the expected
+text must arrive as the description of the control that has the focus. Every wait is bounded;
+a failure ends it with status 1 and says which step it was.
+"""
+import subprocess
+import sys
+import time
+import warnings
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, GLib  # noqa: E402
+
+Atspi.init()
+described = []  # (source, text) of every description change, in order
+
+
+def on_description(event):
+    try:
+        described.append((event.source, event.source.get_description()))
+    except GLib.Error as error:
+        described.append((event.source, "<unreadable: %s>" % error.message))
+
+
+listener = Atspi.EventListener.new(on_description)
+if not listener.register("object:property-change:accessible-description"):
+    print("atspi: could not listen for description changes", file=sys.stderr)
+    sys.exit(1)
+
+
+def fail(step, why):
+    print("atspi: %s: %s" % (step, why), file=sys.stderr)
+    print("atspi: the descriptions that changed:", file=sys.stderr)
+    for source, text in described:
+        try:
+            print("  %s \"%s\"%s: \"%s\"" % (source.get_role_name(), source.get_name(),
+                                         " (focused)" if focused(source) else "",
+                                         text.replace("\n", " | ")), file=sys.stderr)
+        except GLib.Error as error:
+            print("  unreadable: %s" % error.message, file=sys.stderr)
+    print("atspi: what the program shows on the bus:", file=sys.stderr)
+    try:
+        app = program()
+        for node, depth in walk_depths(app):
+            print("  %s%s \"%s\"%s%s%s" % (
+                "  " * depth, node.get_role_name(), node.get_name(),
+                " (showing)" if showing(node) else "", " (focused)" if focused(node) else "",
+                " described \"%s\"" % node.get_description() if node.get_description() else ""),
+                file=sys.stderr)
+    except GLib.Error as error:
+        print("  unreadable: %s" % error.message, file=sys.stderr)
+    sys.exit(1)
+
+
+def pump(seconds):
+    context = GLib.MainContext.default()
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        while context.pending():
+            context.iteration(False)
+        time.sleep(0.02)
+
+
+def wait_for(step, check, seconds=10):
+    """Pumps events until check() gives something true, or fails the step."""
+    end = time.monotonic() + seconds
+    context = GLib.MainContext.default()
+    while True:
+        while context.pending():
+            context.iteration(False)
+        try:
+            found = check()
+        except GLib.Error:
+            found = None
+        if found:
+            return found
+        if time.monotonic() > end:
+            fail(step, "not within %d s" % seconds)
+        time.sleep(0.05)
+
+
+def states(node):
+    # Read afresh: the program sends no state events unless a client listens for them.
+    node.clear_cache()
+    return node.get_state_set()
+
+
+def showing(node):
+    return states(node).contains(Atspi.StateType.SHOWING)
+
+
+def focused(node):
+    return states(node).contains(Atspi.StateType.FOCUSED)
+
+
+# The roles of the program's windows: the main window, the pursuit and help windows and the
+# prompts, the question boxes.
+WINDOWS = (Atspi.Role.FRAME, Atspi.Role.DIALOG, Atspi.Role.ALERT)
+
+
+def walk_depths(node, depth=0):
+    if node is None or depth > 12:
+        return
+    yield node, depth
+    for i in range(node.get_child_count()):
+        yield from walk_depths(node.get_child_at_index(i), depth + 1)
+
+
+def walk(node):
+    for found, _ in walk_depths(node):
+        yield found
+
+
+def find(root, role, name=None, only_showing=True):
+    for node in walk(root):
+        try:
+            if node.get_role() != role:
+                continue
+            if name is not None and node.get_name() != name:
+                continue
+            if only_showing and not showing(node):
+                continue
+            return node
+        except GLib.Error:
+            continue
+    return None
+
+
+def program():
+    desktop = Atspi.get_desktop(0)
+    for i in range(desktop.get_child_count()):
+        app = desktop.get_child_at_index(i)
+        if app is not None and app.get_name() == "Tarvello":
+            app.clear_cache()
+            return app
+    return None
+
+
+def window(title):
+    app = program()
+    if app is None:
+        return None
+    return find(app, Atspi.Role.FRAME, title) or find(app, Atspi.Role.DIALOG, title)
+
+
+def text_on(root, text, only_showing=True):
+    """A label or static text that reads `text`."""
+    return (find(root, Atspi.Role.LABEL, text, only_showing) or
+            find(root, Atspi.Role.STATIC, text, only_showing))
+
+
+def press(node, step):
+    with warnings.catch_warnings():
+        # The name that replaces it is newer than the program's toolkit answers to.
+        warnings.simplefilter("ignore", DeprecationWarning)
+        names = [node.get_action_name(i) for i in range(node.get_n_actions())]
+    for i, name in enumerate(names):
+        if name.lower() in ("press", "click"):
+            node.do_action(i)
+            return
+    fail(step, "%s offers no press action, only %s" % (node.get_name(), names))
+
+
+def dialog_with(text):
+    """The showing dialog that shows `text` in a label."""
+    app = program()
+    for node in walk(app):
+        if node.get_role() in WINDOWS and showing(node):
+            if text_on(node, text):
+                return node
+    return None
+
+
+def answer_prompt(prompt, entry):
+    step = "prompt \"%s\"" % prompt
+    dialog = wait_for(step, lambda: dialog_with(prompt))
+    field = find(dialog, Atspi.Role.TEXT) or find(dialog, Atspi.Role.ENTRY)
+    if field is None:
+        fail(step, "no text field")
+    field.set_text_contents(entry)
+    press(wait_for(step, lambda: find(dialog, Atspi.Role.PUSH_BUTTON, "OK")), step)
+    wait_for(step + " closing", lambda: not dialog_with(prompt))
+
+
+def answer_question(question, button):
+    step = "question \"%s\"" % question
+    box = wait_for(step, lambda: dialog_with(question))
+    press(wait_for(step, lambda: find(box, Atspi.Role.PUSH_BUTTON, button)), step)
+    wait_for(step + " closing", lambda: not dialog_with(question))
+
+
+def spoken(step, expected, within=None):
+    """Waits until the last description change carries `expected` (a text, or a check of the
+    text) on the control that has the focus; gives that control."""
+
+    def check():
+        if not described:
+            return None
+        source, text = described[-1]
+        ok = expected(text) if callable(expected) else text == expected
+        if ok and focused(source):
+            return source
+        return None
+
+    source = wait_for(step, check)
+    if within is not None:
+        node = source
+        while node is not None and node.get_role() not in WINDOWS:
+            node = node.get_parent()
+        if node is None or node.get_name() != within:
+            fail(step, "spoken in %s, not in %s" % (node and node.get_name(), within))
+    print("atspi: %s: \"%s\" on the focused %s" % (step, described[-1][1].replace("\n", " | "),
+                                                 source.get_role_name()))
+    return source
+
+
+def key(*keys):
+    subprocess.run(["xdotool", "key", "--clearmodifiers", *keys], check=True, timeout=10)
+
+
+# The program on the bus, with its main window and the portrait.
+main = wait_for("the program on the bus", lambda: window("Verdalia"), 30)
+head = wait_for("the portrait", lambda: find(main, Atspi.Role.PUSH_BUTTON, "Head"))
+if head.get_description() != "Click to draw a battle":
+    fail("the portrait", "described as \"%s\"" % head.get_description())
+# Listen again now that the program is on the bus: its toolkit asks for the listeners once it
+# has set up there, and may have missed one registered while it did.
+listener.deregister("object:property-change:accessible-description")
+listener.register("object:property-change:accessible-description")
+pump(0.5)
+
+# A draw through the portrait's press action and the real prompts.
+press(head, "the portrait's press")
+for prompt in ("How Many Attacker cards", "Attacker Tactical Rating", "How Many Defender Cards",
+               "Defender Tactical Rating"):
+    answer_prompt(prompt, "1")
+answer_question("Is Tarvello with the Attacker", "No")
+answer_question("Is Tarvello with the Defender", "No")
+spoken("the draw", "Attacker Hand  1 Defender Hand 1\n"
+       "Attacker Tactical  1 Defender Tactical  1\nPlay Attacker Card", "Verdalia")
+
+# The one card, picked by keys in the opened list, ends the battle: the pursuit window comes
+# up and takes the focus, and the play-by-play goes with it.
+main = window("Verdalia")
+cards = wait_for("the attacker's list", lambda: find(main, Atspi.Role.COMBO_BOX, "Attacker's cards"))
+# A list offers no focus action: Tab leads there, unless the focus is there already.
+for _ in range(12):
+    if focused(cards):
+        break
+    key("Tab")
+    pump(0.2)
+wait_for("the attacker's list focused", lambda: focused(cards))
+key("alt+Down")
+wait_for("the opened list", lambda: states(cards).contains(Atspi.StateType.EXPANDED))
+key("Down")
+pump(0.3)
+key("Return")
+
+
+def play_by_play(text):
+    return bool(text) and text_on(window("Verdalia"), text, False) is not None
+
+
+spoken("the pick", play_by_play, "Pursuit")
+
+# Pursue, twice: each time both result lines.
+for press_number in (1, 2):
+    pursuit = window("Pursuit")
+    before = len(described)
+    press(wait_for("Pursue", lambda: find(pursuit, Atspi.Role.PUSH_BUTTON, "Pursue")), "Pursue")
+
+    def results(text, before=before):
+        if len(described) <= before:
+            return False
+        pursuit = window("Pursuit")
+        win = text_on(pursuit, text.split("\n")[0])
+        lose = text_on(pursuit, text.split("\n")[-1])
+        return (text.startswith("Winner loses ") and text.count("\n") == 1 and
+                win is not None and lose is not None and
+                text.split("\n")[1].startswith("Loser loses "))
+
+    spoken("Pursue, press %d" % press_number, results, "Pursuit")
+
+print("atspi: every result was spoken on the focused control")
