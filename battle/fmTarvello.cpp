@@ -1,5 +1,6 @@
 #include "fmTarvello.h"
 
+#include "app/handlers.h"
 #include "app/announce.h"
 #include "app/images.h"
 #include "app/look.h"
@@ -20,6 +21,7 @@
 #include <QProxyStyle>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QTimer>
 #include <limits>
 #include <QStyleOption>
 
@@ -162,6 +164,7 @@ std::string DialogQuestions::inputBox(const std::string& prompt, const std::stri
     dialog->setWindowTitle(qs(title));
     dialog->setLabelText(qs(prompt));
     dialog->setTextValue(qs(defaultText)); // selected in full when it shows
+    const handler::QuestionOpen open;
     // Cancel, Escape and the close box all reject: the empty text.
     const bool ok = dialog->exec() == QDialog::Accepted;
     return ok ? dialog->textValue().toStdString() : std::string();
@@ -186,6 +189,7 @@ bool DialogQuestions::yesNo(const std::string& text, const std::string& title) {
         beforeAsk();
     QMessageBox box(QMessageBox::Question, qs(title), qs(text), QMessageBox::Yes | QMessageBox::No,
                     parent);
+    const handler::QuestionOpen open;
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -340,10 +344,12 @@ void fmTarvello::buildControls() {
         makeOption(fraTarvello, "optTarvelloFL", card::FlankLeft, twipsRect(120, 1440, 1215, 375));
     optTarvelloFR =
         makeOption(fraTarvello, "optTarvelloFR", card::FlankRight, twipsRect(120, 1920, 1335, 495));
-    for (QRadioButton* option : Frame1->findChildren<QRadioButton*>())
-        connect(option, &QRadioButton::clicked, this, &fmTarvello::takeOptions);
-    for (QRadioButton* option : fraTarvello->findChildren<QRadioButton*>())
-        connect(option, &QRadioButton::clicked, this, &fmTarvello::takeOptions);
+    for (QGroupBox* frame : {Frame1, fraTarvello})
+        for (QRadioButton* option : frame->findChildren<QRadioButton*>()) {
+            connect(option, &QRadioButton::clicked, this, &fmTarvello::optionChosen);
+            connect(option, &QRadioButton::toggled, this, &fmTarvello::changedUnderQuestion);
+        }
+    connect(cmbAttacker, &QComboBox::currentIndexChanged, this, &fmTarvello::changedUnderQuestion);
 
     lblDefenderHand =
         makeLabel<CaptionLabel>(surface, "lblDefenderHand", twipsRect(6840, 0, 1575, 5295));
@@ -394,6 +400,8 @@ void fmTarvello::buildMenus() {
     // F10 leads to the bar as Alt does, for those used to that key.
     auto* toBar = new QShortcut(QKeySequence(Qt::Key_F10), this);
     connect(toBar, &QShortcut::activated, this, [this] {
+        if (handler::questionOpen())
+            return;
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
         QCoreApplication::sendEvent(this, &press);
@@ -401,23 +409,35 @@ void fmTarvello::buildMenus() {
     });
 }
 
-void fmTarvello::Form_Load() {
+void fmTarvello::Form_Load() try {
     // The battle does the load steps in their order: caption, options, hidden hand, disabled
     // frame, the seed and the deck.
     battle_.Form_Load();
     showState();
+} catch (...) {
+    failed(__func__);
 }
 
-void fmTarvello::Form_MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, QPoint) {
+void fmTarvello::Form_MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, QPoint) try {
+    if (refused())
+        return;
     if (button == Qt::RightButton)
         menDraw_Click();
+} catch (...) {
+    failed(__func__);
 }
 
-void fmTarvello::picHead_Click() {
+void fmTarvello::picHead_Click() try {
+    if (refused())
+        return;
     menDraw_Click();
+} catch (...) {
+    failed(__func__);
 }
 
-void fmTarvello::menDraw_Click() {
+void fmTarvello::menDraw_Click() try {
+    if (refused())
+        return;
     takeOptions();
     battle_.menDraw_Click();
     showState();
@@ -425,6 +445,8 @@ void fmTarvello::menDraw_Click() {
     // Only a completed draw lists the attacker's hand; one that ended early wrote no summary.
     if (!battle_.cmbAttacker.items.empty())
         announce(lblDraw->text(), this);
+} catch (...) {
+    failed(__func__);
 }
 
 void fmTarvello::focusAfterDraw() {
@@ -434,38 +456,61 @@ void fmTarvello::focusAfterDraw() {
         cmbAttacker->setFocus(Qt::OtherFocusReason);
 }
 
-void fmTarvello::menClear_Click() {
+void fmTarvello::menClear_Click() try {
+    if (refused())
+        return;
     takeOptions();
     battle_.menClear_Click();
     showState();
+} catch (...) {
+    failed(__func__);
 }
 
-void fmTarvello::menDef_Click() {
+void fmTarvello::menDef_Click() try {
+    if (refused())
+        return;
     battle_.menDef_Click();
     showState();
+} catch (...) {
+    failed(__func__);
 }
 
-void fmTarvello::menHide_Click() {
+void fmTarvello::menHide_Click() try {
+    if (refused())
+        return;
     battle_.menHide_Click();
     showState();
+} catch (...) {
+    failed(__func__);
 }
 
-void fmTarvello::menHelp_Click() {
+void fmTarvello::menHelp_Click() try {
+    if (refused())
+        return;
     if (!help_)
         help_ = new fmHelp();
     help_->showHelp();
+} catch (...) {
+    failed(__func__);
 }
 
-void fmTarvello::menEnd_Click() {
+void fmTarvello::menEnd_Click() try {
+    if (refused())
+        return;
     QMessageBox box(QMessageBox::Question, QStringLiteral("Tarvello"),
                     QStringLiteral("Quit Tarvello?"), QMessageBox::Yes | QMessageBox::No, this);
+    const handler::QuestionOpen open;
     if (box.exec() != QMessageBox::Yes)
         return;
     closeOtherWindows();
     QCoreApplication::exit(0);
+} catch (...) {
+    failed(__func__);
 }
 
-void fmTarvello::cmbAttacker_Click(int picked) {
+void fmTarvello::cmbAttacker_Click(int picked) try {
+    if (refused())
+        return;
     const int pursuitShowings = pursuit_.showings();
     takeOptions();
     battle_.cmbAttacker.currentIndex = picked;
@@ -476,6 +521,41 @@ void fmTarvello::cmbAttacker_Click(int picked) {
         announceInFront(lblCard->text(), pursuit_.window());
     else
         announce(lblCard->text(), this);
+} catch (...) {
+    failed(__func__);
+}
+
+void fmTarvello::optionChosen() try {
+    if (refused())
+        return;
+    takeOptions();
+} catch (...) {
+    failed(__func__);
+}
+
+bool fmTarvello::refused() {
+    if (!handler::questionOpen())
+        return false;
+    // A list item or an option that was changed under the question goes back to the battle's.
+    showState();
+    return true;
+}
+
+void fmTarvello::changedUnderQuestion() {
+    // Assistive technology can change a control without a click, which runs no handler; while
+    // a question is open the control goes back to what the battle holds, once this change is
+    // done.
+    if (handler::questionOpen())
+        QTimer::singleShot(0, this, [this] { refused(); });
+}
+
+void fmTarvello::failed(const char* name) noexcept {
+    handler::reportFailure(name);
+    try {
+        showState();
+    } catch (...) {
+        handler::reportFailure(name);
+    }
 }
 
 void fmTarvello::mouseReleaseEvent(QMouseEvent* event) {

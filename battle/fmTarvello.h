@@ -99,6 +99,14 @@ class fmTarvello : public QMainWindow {
     std::vector<std::pair<QRadioButton*, ReserveOption>> reserveOptions() const;
     std::vector<std::pair<QRadioButton*, ProbeOption>> probeOptions() const;
     void takeOptions();
+    /// An option button clicked: the battle takes the choices of both frames.
+    void optionChosen();
+    /// True while a question is open: the handler must do nothing; the widgets show the battle
+    /// again.
+    bool refused();
+    void changedUnderQuestion();
+    /// After a handler failed: reports it and shows the battle as it stands.
+    void failed(const char* name) noexcept;
     void showState();
     void closeOtherWindows();
 

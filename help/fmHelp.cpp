@@ -1,5 +1,6 @@
 #include "fmHelp.h"
 
+#include "app/handlers.h"
 #include "app/look.h"
 #include "help/notetext.h"
 
@@ -77,6 +78,10 @@ void fmHelp::showHelp() {
     activateWindow();
 }
 
-void fmHelp::cmdClose_Click() {
+void fmHelp::cmdClose_Click() try {
+    if (handler::questionOpen())
+        return;
     hide();
+} catch (...) {
+    handler::reportFailure(__func__);
 }

@@ -1,6 +1,7 @@
 #include "fmPursuit.h"
 
 #include "app/announce.h"
+#include "app/handlers.h"
 #include "app/look.h"
 
 #include <QApplication>
@@ -100,20 +101,29 @@ void fmPursuit::Form_Load() {
     lblWin->setText(QStringLiteral("Winner Losses"));
 }
 
-void fmPursuit::cmdPursue_Click() {
+void fmPursuit::cmdPursue_Click() try {
+    if (handler::questionOpen())
+        return;
     const ForceSize size = opt1CU->isChecked() ? ForceSize::oneToFour : ForceSize::fivePlus;
     const PursuitResult result = pursuit_.cmdPursue_Click(cards_, size);
     lblWin->setText(QString::fromStdString(result.lblWin));
     lblLose->setText(QString::fromStdString(result.lblLose));
     announce(lblWin->text() + QLatin1Char('\n') + lblLose->text(), this);
+} catch (...) {
+    handler::reportFailure(__func__);
 }
 
-void fmPursuit::cmdClose_Click() {
+void fmPursuit::cmdClose_Click() try {
+    if (handler::questionOpen())
+        return;
+    const handler::QuestionOpen open;
     const auto answer =
         QMessageBox::question(this, QStringLiteral("Close"), QStringLiteral("Are you Sure?"),
                               QMessageBox::Yes | QMessageBox::No);
     if (answer == QMessageBox::Yes)
         close();
+} catch (...) {
+    handler::reportFailure(__func__);
 }
 
 void fmPursuit::keyPressEvent(QKeyEvent* event) {
