@@ -74,8 +74,10 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# Library dependencies are computed from the program by dpkg-shlibdeps; the font is added by
-# hand: without Liberation Serif the captions are drawn in a wider face and no longer fit.
+# Library dependencies are computed from the program by dpkg-shlibdeps; the font and the Wayland
+# platform are added by hand, since no library of the program names them: without Liberation
+# Serif the captions are drawn in a wider face and no longer fit, and without qt6-wayland the
+# program runs on Wayland desktops only through their X11 server.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-liberation2)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, qt6-wayland")
 include(CPack)

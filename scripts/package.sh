@@ -40,9 +40,10 @@ for f in "${want[@]}"; do
   grep -qxF "$f" "$scratch/contents" || fail "missing from the package: $f"
 done
 
-# Dependencies: the Qt libraries as dpkg-shlibdeps found them, and the font by hand.
+# Dependencies: the Qt libraries as dpkg-shlibdeps found them, the font and the Wayland platform
+# by hand.
 depends=$(dpkg-deb -f "$deb" Depends)
-for d in fonts-liberation2 libqt6widgets6 libc6; do
+for d in fonts-liberation2 qt6-wayland libqt6widgets6 libc6; do
   [[ "$depends" == *"$d"* ]] || fail "Depends lacks $d: $depends"
 done
 

@@ -5,14 +5,15 @@ set -euo pipefail
 
 packages=(
   g++ cmake make pkg-config
-  qt6-base-dev qt6-base-private-dev qt6-svg-dev libgl-dev
+  qt6-base-dev qt6-base-private-dev qt6-svg-dev libgl-dev qt6-wayland
   fonts-liberation2
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
 )
-# Extra tools for the full test run (fuzzing, packaging checks, window-manager tests).
+# Extra tools for the full test run (fuzzing, packaging checks, window-manager tests, a headless
+# Wayland compositor).
 if [ "${TARVELLO_SETUP_RUN_ONLY:-}" != 1 ]; then
-  packages+=(clang libclang-rt-14-dev desktop-file-utils appstream dpkg-dev file openbox lintian x11-utils strace imagemagick wmctrl xdotool)
+  packages+=(clang libclang-rt-14-dev desktop-file-utils appstream dpkg-dev file openbox lintian x11-utils strace imagemagick wmctrl xdotool weston)
   # The accessibility bus and a client of it, for the screen-reader test.
   packages+=(dbus dbus-x11 at-spi2-core python3-gi gir1.2-atspi-2.0)
 fi
