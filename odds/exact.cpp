@@ -1,11 +1,17 @@
 #include "exact.h"
 
 #include <algorithm>
+#include <bit>
 #include <stdexcept>
 
 namespace odds {
 
 namespace {
+// The tables' bounds: 24 bytes an entry, at most half the slots in use, so about 48 and
+// 96 MiB at most.
+constexpr std::size_t maxPositions = std::size_t{1} << 20;
+constexpr std::size_t maxDraws = std::size_t{1} << 21;
+
 // A position is set up directly, never drawn.
 class NoQuestions final : public Questions {
   public:
@@ -23,6 +29,65 @@ std::uint64_t cardCode(const std::string& c) {
     return static_cast<std::uint64_t>(k < 0 ? 6 : k);
 }
 } // namespace
+
+std::size_t ChanceTable::slotOf(const Key& k) const {
+    std::uint64_t h = k.a * 0x9e3779b97f4a7c15ULL ^ (k.b + 0x632be59bd9b4e019ULL);
+    h ^= h >> 31;
+    h *= 0xbf58476d1ce4e5b9ULL;
+    h ^= h >> 29;
+    return static_cast<std::size_t>(h) & (slots_.size() - 1);
+}
+
+const double* ChanceTable::find(const Key& k) const {
+    if (slots_.empty())
+        return nullptr;
+    for (std::size_t i = slotOf(k);; i = (i + 1) & (slots_.size() - 1)) {
+        const Slot& s = slots_[i];
+        if (s.key == k)
+            return &s.chance;
+        if (s.key.a == emptyWord)
+            return nullptr;
+    }
+}
+
+void ChanceTable::grow() {
+    std::vector<Slot> old;
+    old.swap(slots_);
+    std::size_t n = std::max<std::size_t>(1024, old.size() * 2);
+    if (used_ + 1 > maxEntries_) {
+        // Full: start afresh at the largest size rather than grow past the bound.
+        old.clear();
+        old.shrink_to_fit();
+        n = std::max<std::size_t>(1024, std::size_t{1} << (std::bit_width(maxEntries_ - 1) + 1));
+        used_ = 0;
+        ++flushes_;
+    }
+    slots_.assign(n, Slot{{emptyWord, 0}, 0});
+    for (const Slot& s : old)
+        if (s.key.a != emptyWord) {
+            std::size_t i = slotOf(s.key);
+            while (slots_[i].key.a != emptyWord)
+                i = (i + 1) & (slots_.size() - 1);
+            slots_[i] = s;
+        }
+}
+
+void ChanceTable::insert(const Key& k, double chance) {
+    if (k.a == emptyWord)
+        throw std::logic_error("a key the table cannot hold");
+    if (2 * (used_ + 1) > slots_.size())
+        grow();
+    for (std::size_t i = slotOf(k);; i = (i + 1) & (slots_.size() - 1)) {
+        Slot& s = slots_[i];
+        if (s.key == k)
+            return;
+        if (s.key.a == emptyWord) {
+            s = {k, chance};
+            ++used_;
+            return;
+        }
+    }
+}
 
 // Gives at its i-th draw a value of the i-th cell of a path, and notes how many draws a pick
 // used; beyond the path it takes the first cell and extends the path. Split dice cut a draw
@@ -57,8 +122,8 @@ class Search::PathRandom final : public RandomSource {
                 if (recorder_.first)
                     return settle(*recorder_.first == Ending::defenderCannotMatch ? 1.0 : 0.0);
                 key = search_.drawKey(battle_, defenderRolls, recorder_);
-                if (auto it = search_.draws_.find(key); it != search_.draws_.end())
-                    return settle(it->second);
+                if (const double* known = search_.draws_.find(key))
+                    return settle(*known);
             }
             path_.push_back(0);
             cells_.push_back(cells);
@@ -109,7 +174,7 @@ class Search::PathRandom final : public RandomSource {
         while (!path_.empty() && path_.back() + 1 == cells_.back()->size()) {
             const std::size_t i = path_.size() - 1;
             if (search_.shortcuts_)
-                search_.draws_.emplace(keys_[i], sums_[i] / chances_[i]);
+                search_.draws_.insert(keys_[i], sums_[i] / chances_[i]);
             const double sum = sums_[i];
             path_.pop_back();
             cells_.pop_back();
@@ -167,7 +232,7 @@ Search::Search(int attackerRating, int defenderRating)
 
 Search::Search(int attackerRating, int defenderRating, Dice dice, bool shortcuts)
     : attackerRating_(attackerRating), defenderRating_(defenderRating), dice_(std::move(dice)),
-      shortcuts_(shortcuts) {}
+      shortcuts_(shortcuts), positions_(maxPositions), draws_(maxDraws) {}
 
 Search::~Search() = default;
 
@@ -217,15 +282,28 @@ Search::DrawKey Search::drawKey(const Battle& b, bool defenderRolls,
 
 double Search::value(const Battle& b, std::size_t depth) {
     const std::uint64_t key = positionKey(b);
-    if (auto it = positions_.find(key); it != positions_.end())
-        return it->second;
+    if (const double* known = positions_.find({key, 0}))
+        return *known;
+    // The ways are tried rarest against the defender's hand first: a card he holds no answer
+    // to tends to be the best way, and once a way wins for certain the others are not needed;
+    // a good way found early also cuts the later ones short. The order changes no chance.
+    std::vector<Move> moves = movesOf(b);
+    const Counts held = countsOf(b.cards.defenderHand, b.defenderCount);
+    auto answers = [&](const Move& m) {
+        const std::string& c =
+            m.card == card::Reserve ? std::string(reserveWay(m.reserve)) : m.card;
+        const int k = cardIndex(c);
+        return k < 0 ? 0 : held[static_cast<std::size_t>(k)];
+    };
+    std::stable_sort(moves.begin(), moves.end(),
+                     [&](const Move& x, const Move& y) { return answers(x) < answers(y); });
     double best = 0;
-    for (const Move& m : movesOf(b)) {
+    for (const Move& m : moves) {
         best = std::max(best, moveValue(b, m, depth, best));
         if (best == 1)
             break;
     }
-    positions_.emplace(key, best);
+    positions_.insert({key, 0}, best);
     return best;
 }
 

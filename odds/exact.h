@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace odds {
@@ -49,6 +48,36 @@ struct Advice {
 /// search stays usable: what it kept is exact.
 struct Stopped : std::exception {
     const char* what() const noexcept override { return "the search was stopped"; }
+};
+
+/// A table of worked-out chances by a two-word key, open addressing over a power-of-two
+/// array. It is a cache: once it would outgrow its bound it is emptied and filled afresh, so
+/// a long search keeps its memory bounded and only works some states out twice.
+class ChanceTable {
+  public:
+    struct Key {
+        std::uint64_t a = 0, b = 0;
+        bool operator==(const Key&) const = default;
+    };
+    explicit ChanceTable(std::size_t maxEntries) : maxEntries_(maxEntries) {}
+    const double* find(const Key& k) const;
+    void insert(const Key& k, double chance);
+    std::size_t size() const { return used_; }
+    std::size_t bytes() const { return slots_.capacity() * sizeof(Slot); }
+    /// How often the table was emptied for room.
+    std::size_t flushes() const { return flushes_; }
+
+  private:
+    struct Slot {
+        Key key;
+        double chance;
+    };
+    // No key has every bit of its first word set: the search's keys use fewer than 64 bits.
+    static constexpr std::uint64_t emptyWord = ~std::uint64_t{0};
+    std::size_t slotOf(const Key& k) const;
+    void grow();
+    std::vector<Slot> slots_;
+    std::size_t used_ = 0, maxEntries_, flushes_ = 0;
 };
 
 /// Exact chances for the positions of one battle's ratings. The chance of a position is the
@@ -91,15 +120,7 @@ class Search {
   private:
     struct Frame;
     class PathRandom;
-    struct DrawKey {
-        std::uint64_t position, draw;
-        bool operator==(const DrawKey&) const = default;
-    };
-    struct DrawKeyHash {
-        std::size_t operator()(const DrawKey& k) const {
-            return std::hash<std::uint64_t>()(k.position * 0x9e3779b97f4a7c15ULL ^ k.draw);
-        }
-    };
+    using DrawKey = ChanceTable::Key;
 
     double value(const Battle& b, std::size_t depth);
     /// The chance of a way; once it cannot reach `bar`, less than `bar` (and not exact).
@@ -112,8 +133,7 @@ class Search {
     int attackerRating_, defenderRating_;
     Dice dice_;
     bool shortcuts_;
-    std::unordered_map<std::uint64_t, double> positions_;
-    std::unordered_map<DrawKey, double, DrawKeyHash> draws_;
+    ChanceTable positions_, draws_;
     std::vector<std::unique_ptr<Frame>> frames_;
     std::uint64_t replays_ = 0;
     const std::atomic<bool>* stop_ = nullptr;
