@@ -6,6 +6,7 @@
 #include "app/look.h"
 #include "battle/accessible.h"
 #include "battle/cardlist.h"
+#include "battle/oddsPanel.h"
 #include "help/fmHelp.h"
 #include "pursuit/fmPursuit.h"
 
@@ -275,6 +276,7 @@ fmTarvello::fmTarvello(Battle& battle, DialogQuestions& questions, PursuitWindow
     setWindowTitle(QStringLiteral("Verdalia"));
     buildControls();
     buildMenus();
+    buildOddsItem();
     buildFocusOrder();
     resize(px(10950), px(8040));
     questions.parent = this;
@@ -409,6 +411,14 @@ void fmTarvello::buildMenus() {
     });
 }
 
+void fmTarvello::buildOddsItem() {
+    // Last in the Play menu, off at start: until it is checked the window has no odds panel.
+    menOdds = makeAction(menPlay, "menOdds", "Show Odds");
+    menOdds->setCheckable(true);
+    menPlay->addAction(menOdds);
+    connect(menOdds, &QAction::triggered, this, &fmTarvello::menOdds_Click);
+}
+
 void fmTarvello::Form_Load() try {
     // The battle does the load steps in their order: caption, options, hidden hand, disabled
     // frame, the seed and the deck.
@@ -490,6 +500,21 @@ void fmTarvello::menHelp_Click() try {
     if (!help_)
         help_ = new fmHelp();
     help_->showHelp();
+} catch (...) {
+    failed(__func__);
+}
+
+void fmTarvello::menOdds_Click() try {
+    if (refused())
+        return;
+    if (odds_) {
+        delete odds_;
+    } else {
+        odds_ = new OddsPanel(battle_, centralWidget());
+        setTabOrder(optTarvelloFR, odds_);
+        odds_->show();
+    }
+    showState();
 } catch (...) {
     failed(__func__);
 }
@@ -632,4 +657,8 @@ void fmTarvello::showState() {
 
     showOption(reserveOptions(), battle_.frame1);
     showOption(probeOptions(), battle_.tarvelloOption);
+
+    menOdds->setChecked(odds_ != nullptr);
+    if (odds_)
+        odds_->follow();
 }

@@ -16,6 +16,7 @@ class QInputDialog;
 class QMenu;
 class QRadioButton;
 class fmHelp;
+class OddsPanel;
 class PursuitWindow;
 
 /// The draw's prompts and questions as real modal dialogs over the main window.
@@ -81,6 +82,7 @@ class fmTarvello : public QMainWindow {
     void menDef_Click();
     void menHide_Click();
     void menHelp_Click();
+    void menOdds_Click();
     void menEnd_Click();
     void cmbAttacker_Click(int picked);
 
@@ -94,6 +96,7 @@ class fmTarvello : public QMainWindow {
   private:
     void buildControls();
     void buildMenus();
+    void buildOddsItem();
     void buildFocusOrder();
     void focusAfterDraw();
     std::vector<std::pair<QRadioButton*, ReserveOption>> reserveOptions() const;
@@ -141,4 +144,6 @@ class fmTarvello : public QMainWindow {
     QAction* menDef = nullptr;
     QAction* menHide = nullptr;
     QAction* menHelp = nullptr;
+    QAction* menOdds = nullptr;
+    QPointer<OddsPanel> odds_;
 };
