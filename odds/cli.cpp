@@ -446,7 +446,7 @@ int runAdvise(const Arguments& a, std::ostream& out) {
         }
         bool yesNo(const std::string&, const std::string&) override { return false; }
     } noQuestions;
-    EndingRecorder recorder;
+    NoPursuit recorder;
     Battle b(cards, noDice, noQuestions, recorder);
     b.Form_Load();
     setPosition(b, attacker, defender, attackerRating, defenderRating, general, played);

@@ -95,13 +95,13 @@ void ChanceTable::insert(const Key& k, double chance) {
 // he matched or counter-played (each adds a card to his list of played cards), the attacker
 // once the defender's initiative has ended or never began.
 //
-// With shortcuts, a draw first met on a path settles the pick's chance when the battle is
-// already decided, or when the same state before a draw of the same side has been worked out
-// before; the chance of each state so met is kept once all its outcomes have been taken.
+// With shortcuts, a draw first met on a path settles the pick's chance when the same state
+// before a draw of the same side has been worked out before; the chance of each state so met
+// is kept once all its outcomes have been taken. (A pick is never settled by an ending shown
+// on its way: its last step may still replace it.)
 class Search::PathRandom final : public RandomSource {
   public:
-    PathRandom(Search& search, const Battle& battle, const EndingRecorder& recorder)
-        : search_(search), battle_(battle), recorder_(recorder) {}
+    PathRandom(Search& search, const Battle& battle) : search_(search), battle_(battle) {}
 
     double next() override {
         // Once the chance of the rest is known, the pick runs out on any value, uncounted.
@@ -119,9 +119,7 @@ class Search::PathRandom final : public RandomSource {
                 throw std::logic_error("a pick drew dice without end");
             DrawKey key{};
             if (search_.shortcuts_) {
-                if (recorder_.first)
-                    return settle(*recorder_.first == Ending::defenderCannotMatch ? 1.0 : 0.0);
-                key = search_.drawKey(battle_, defenderRolls, recorder_);
+                key = search_.drawKey(battle_, defenderRolls);
                 if (const double* known = search_.draws_.find(key))
                     return settle(*known);
             }
@@ -198,7 +196,6 @@ class Search::PathRandom final : public RandomSource {
   private:
     Search& search_;
     const Battle& battle_;
-    const EndingRecorder& recorder_;
     std::vector<std::size_t> path_;
     std::vector<const std::vector<Cell>*> cells_;
     std::vector<DrawKey> keys_;
@@ -218,12 +215,16 @@ class Search::PathRandom final : public RandomSource {
 };
 
 struct Search::Frame {
-    explicit Frame(Search& search) : random(search, battle, recorder) { recorder.battle = &battle; }
+    explicit Frame(Search& search) : random(search, battle) {
+        // Nobody reads the replays' captions or their record.
+        battle.writeCaptions = false;
+        battle.keepRecord = false;
+    }
     Cards cards;
     NoQuestions questions;
-    EndingRecorder recorder;
+    NoPursuit pursuit;
     PathRandom random;
-    Battle battle{cards, random, questions, recorder};
+    Battle battle{cards, random, questions, pursuit};
 };
 
 Search::Search(int attackerRating, int defenderRating)
@@ -261,12 +262,11 @@ std::uint64_t Search::positionKey(const Battle& b) const {
     return key;
 }
 
-Search::DrawKey Search::drawKey(const Battle& b, bool defenderRolls,
-                                const EndingRecorder& r) const {
+Search::DrawKey Search::drawKey(const Battle& b, bool defenderRolls) const {
     // Within a pick the rest depends as well on whose roll this is, on the cards just played
-    // and matched, on whether the last card was matched, on the ending the caption announces
-    // (the pursuit window may still open on it) and on the frames' options.
-    const auto ending = endingOf(b.lblCard.caption);
+    // and matched, on whether the last card was matched, on the ending shown so far (the
+    // pick's end may leave it standing) and on the frames' options.
+    const auto& ending = b.shown;
     std::uint64_t d = defenderRolls ? 1 : 0;
     d = d << 1 | (b.cardMatched == 1 ? 1U : 0U);
     d = d << 3 | cardCode(b.cards.attackerCard);
@@ -276,7 +276,6 @@ Search::DrawKey Search::drawKey(const Battle& b, bool defenderRolls,
     d = d << 3 | static_cast<std::uint64_t>(b.tarvelloOption);
     d = d << 1 | (b.cmbAttacker.currentIndex < 0 ? 1U : 0U);
     d = d << 6 | static_cast<std::uint64_t>(b.cmbAttacker.count());
-    d = d << 1 | (r.first ? 1U : 0U);
     return {positionKey(b), d};
 }
 
@@ -317,14 +316,13 @@ double Search::moveValue(const Battle& b, const Move& m, std::size_t depth, doub
             throw Stopped{};
         copyPlay(f.battle, b);
         f.random.start();
-        f.recorder.reset();
         ++replays_;
         play(f.battle, m);
         const double p = f.random.finish();
         if (f.random.settled())
             f.random.add(p, p * f.random.known());
-        else if (f.recorder.first)
-            f.random.add(p, *f.recorder.first == Ending::defenderCannotMatch ? p : 0);
+        else if (f.battle.decided)
+            f.random.add(p, *f.battle.decided == Ending::defenderCannotMatch ? p : 0);
         else
             f.random.add(p, p * value(f.battle, depth + 1));
         // A way that can no longer beat the best one found is left unfinished (with a margin

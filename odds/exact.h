@@ -81,7 +81,8 @@ class ChanceTable {
 };
 
 /// Exact chances for the positions of one battle's ratings. The chance of a position is the
-/// chance that the battle's first ending is "Cannot match, Attacker wins", with the attacker
+/// chance that the battle's ending (the first a pick leaves shown, `Battle::decided`) is
+/// "Cannot match, Attacker wins", with the attacker
 /// taking at every later pick the way that makes it highest (the first in list order on a
 /// tie). Positions already worked out are kept, so one search serves many questions.
 class Search {
@@ -128,7 +129,7 @@ class Search {
     Frame& frame(std::size_t depth);
     void prepare(const Battle& b);
     std::uint64_t positionKey(const Battle& b) const;
-    DrawKey drawKey(const Battle& b, bool defenderRolls, const EndingRecorder& r) const;
+    DrawKey drawKey(const Battle& b, bool defenderRolls) const;
 
     int attackerRating_, defenderRating_;
     Dice dice_;
