@@ -1,7 +1,10 @@
 #include "exact.h"
 
+#include "setup.h"
+
 #include <algorithm>
 #include <bit>
+#include <random>
 #include <stdexcept>
 
 namespace odds {
@@ -312,8 +315,7 @@ double Search::moveValue(const Battle& b, const Move& m, std::size_t depth, doub
         copyBattle(f.battle, b);
     f.random.clear();
     do {
-        if (stop_ && stop_->load(std::memory_order_relaxed))
-            throw Stopped{};
+        checkStop();
         copyPlay(f.battle, b);
         f.random.start();
         ++replays_;
@@ -324,7 +326,7 @@ double Search::moveValue(const Battle& b, const Move& m, std::size_t depth, doub
         else if (f.battle.decided)
             f.random.add(p, *f.battle.decided == Ending::defenderCannotMatch ? p : 0);
         else
-            f.random.add(p, p * value(f.battle, depth + 1));
+            f.random.add(p, p * (onePickAhead_ ? 0.5 : value(f.battle, depth + 1)));
         // A way that can no longer beat the best one found is left unfinished (with a margin
         // for rounding, so that only a clearly worse way is cut).
         if (bar > 0 && f.random.bound() < bar - 1e-9)
@@ -349,11 +351,87 @@ std::vector<Choice> Search::advise(const Battle& b) {
     return out;
 }
 
-Advice Search::adviseWithin(const Battle& b, std::chrono::milliseconds) {
+void Search::checkStop() {
+    if (stop_ && stop_->load(std::memory_order_relaxed))
+        throw Stopped{};
+    // The clock is read now and then: a replay takes about a microsecond.
+    if (deadline_ && (replays_ & 255) == 0 && std::chrono::steady_clock::now() >= *deadline_)
+        throw Stopped{};
+}
+
+Move Search::sampledMove(const Battle& b) {
+    const Counts a = countsOf(b.cards.attackerHand, b.attackerCount),
+                 d = countsOf(b.cards.defenderHand, b.defenderCount);
+    int attackerHeld = 0, defenderHeld = 0;
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        attackerHeld += a[k];
+        defenderHeld += d[k];
+    }
+    if (std::max(attackerHeld, defenderHeld) <= sampledExactReach)
+        return best(b);
+    const std::uint64_t key = positionKey(b);
+    if (auto it = greedyMoves_.find(key); it != greedyMoves_.end())
+        return it->second;
+    if (!greedy_) {
+        greedy_ = std::make_unique<Search>(attackerRating_, defenderRating_);
+        greedy_->onePickAhead_ = true;
+    }
+    greedy_->stop_ = stop_;
+    const Move m = greedy_->best(b);
+    greedyMoves_.emplace(key, m);
+    return m;
+}
+
+Advice Search::adviseWithin(const Battle& b, std::chrono::milliseconds limit) {
+    prepare(b);
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now(), end = start + limit;
     Advice a;
-    a.choices = advise(b);
-    for (Choice& c : a.choices)
-        c.low = c.high = c.chance;
+    deadline_ = start + limit / 2;
+    try {
+        a.choices = advise(b);
+        deadline_.reset();
+        return a;
+    } catch (const Stopped&) {
+        deadline_.reset();
+        if (stop_ && stop_->load())
+            throw;
+    }
+
+    // Sampled: battles from this position with the program's dice, round the choices, until
+    // the time is up (at least one each).
+    const General g = generalOf(b);
+    const std::vector<Move> moves = movesOf(b);
+    std::vector<std::int64_t> won(moves.size()), dealt(moves.size());
+    Cards cards;
+    struct Dice final : RandomSource {
+        double next() override { return unitFromBits(engine()); }
+        void reseedFromClock() override {}
+        std::mt19937_64 engine{20261224};
+    } dice;
+    NoQuestions questions;
+    NoPursuit pursuit;
+    Battle battle(cards, dice, questions, pursuit);
+    battle.writeCaptions = false;
+    battle.keepRecord = false;
+    for (std::size_t round = 0;; ++round) {
+        if (round > 0 && Clock::now() >= end)
+            break;
+        for (std::size_t i = 0; i < moves.size(); ++i) {
+            copyBattle(battle, b);
+            play(battle, moves[i]);
+            while (!battle.decided)
+                play(battle, sampledMove(battle));
+            ++dealt[i];
+            won[i] += *battle.decided == Ending::defenderCannotMatch ? 1 : 0;
+        }
+    }
+    a.sampled = true;
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        const Interval w = wilson(won[i], dealt[i]);
+        a.choices.push_back({moves[i], moveName(moves[i], g), w.share, w.low, w.high, dealt[i]});
+        a.battles += dealt[i];
+    }
     return a;
 }
 

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace odds {
@@ -32,7 +34,10 @@ struct Choice {
 /// attacker plays the way with the highest exact chance when the search can work the
 /// position out quickly, and otherwise the greedy way (the one with the highest chance of
 /// winning at this pick and the lowest of losing at it).
-inline constexpr const char* sampledPlay = "best where small enough to work out, else greedy";
+inline constexpr const char* sampledPlay =
+    "then best play while both hands hold at most 6 cards, greedy play before that";
+/// The largest hand, on either side, at which sampled battles play the exact best way.
+inline constexpr int sampledExactReach = 6;
 
 /// Advice within a time limit: exact when the search finished in time, else sampled.
 struct Advice {
@@ -117,6 +122,11 @@ class Search {
     /// Positions worked out so far, and picks replayed.
     std::size_t positions() const { return positions_.size(); }
     std::uint64_t replays() const { return replays_; }
+    /// States within picks kept now, how often a table was emptied for room, and the bytes
+    /// the tables hold.
+    std::size_t states() const { return draws_.size(); }
+    std::size_t flushes() const { return positions_.flushes() + draws_.flushes(); }
+    std::size_t bytes() const { return positions_.bytes() + draws_.bytes(); }
 
   private:
     struct Frame;
@@ -124,6 +134,10 @@ class Search {
     using DrawKey = ChanceTable::Key;
 
     double value(const Battle& b, std::size_t depth);
+    /// Throws Stopped once the stop flag is set or the time is up.
+    void checkStop();
+    /// The way the sampled battles play at a later pick (see `sampledPlay`).
+    Move sampledMove(const Battle& b);
     /// The chance of a way; once it cannot reach `bar`, less than `bar` (and not exact).
     double moveValue(const Battle& b, const Move& m, std::size_t depth, double bar);
     Frame& frame(std::size_t depth);
@@ -138,6 +152,15 @@ class Search {
     std::vector<std::unique_ptr<Frame>> frames_;
     std::uint64_t replays_ = 0;
     const std::atomic<bool>* stop_ = nullptr;
+    /// When set, the search stops (throws Stopped) once the clock passes it.
+    std::optional<std::chrono::steady_clock::time_point> deadline_;
+    /// Greedy: the chance of a position after the pick, when the pick does not decide the
+    /// battle, counts as one half instead of being worked out.
+    bool onePickAhead_ = false;
+    /// The greedy search that plays the larger positions of sampled battles, and the ways it
+    /// chose, by position.
+    std::unique_ptr<Search> greedy_;
+    std::unordered_map<std::uint64_t, Move> greedyMoves_;
 };
 
 } // namespace odds

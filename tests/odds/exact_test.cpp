@@ -318,3 +318,52 @@ TEST(Search, AStopFromAnotherThreadEndsALongSearch) {
     stopper.join();
 }
 } // namespace
+
+namespace {
+TEST(AdviseWithin, ExactWhenTheSearchFinishesInTime) {
+    Position p({FlankLeft, FrontalAssault, Probe, Reserve}, {FrontalAssault, Reserve, Probe}, 3, 4,
+               General::attacker);
+    odds::Search search(3, 4), plain(3, 4);
+    const odds::Advice a = search.adviseWithin(p.battle, std::chrono::hours(1));
+    const auto exact = plain.advise(p.battle);
+    EXPECT_FALSE(a.sampled);
+    EXPECT_EQ(a.battles, 0);
+    ASSERT_EQ(a.choices.size(), exact.size());
+    for (std::size_t i = 0; i < exact.size(); ++i) {
+        EXPECT_EQ(a.choices[i].chance, exact[i].chance);
+        EXPECT_EQ(a.choices[i].low, exact[i].chance);
+        EXPECT_EQ(a.choices[i].high, exact[i].chance);
+    }
+}
+
+TEST(AdviseWithin, SampledWhenTheSearchRunsOutOfTime) {
+    // Twenty cards a side take the exact search longer than a millisecond; the sampled
+    // chances come with their battles and intervals, and a way the defender cannot answer
+    // (he holds no Reserve and no Envelopment, and no general) wins every battle.
+    const odds::Counts attacker = spread(20, 0), defender{0, 4, 4, 7, 5, 0};
+    Position p({}, {}, 2, 3, General::none);
+    odds::setPosition(p.battle, attacker, defender, 2, 3, General::none);
+    odds::Search search(2, 3);
+    const odds::Advice a = search.adviseWithin(p.battle, std::chrono::milliseconds(1));
+    ASSERT_TRUE(a.sampled);
+    std::int64_t total = 0;
+    for (const odds::Choice& c : a.choices) {
+        EXPECT_GE(c.battles, 1) << c.name;
+        EXPECT_LE(c.low, c.chance) << c.name;
+        EXPECT_GE(c.high, c.chance) << c.name;
+        total += c.battles;
+    }
+    EXPECT_EQ(total, a.battles);
+    EXPECT_EQ(a.choices.front().name, Envelopment);
+    EXPECT_EQ(a.choices.front().chance, 1);
+}
+
+TEST(AdviseWithin, AStopFlagStillStopsIt) {
+    Position p({}, {}, 2, 3, General::attacker);
+    odds::setPosition(p.battle, spread(20, 0), spread(20, 3), 2, 3, General::attacker);
+    std::atomic<bool> stop{true};
+    odds::Search search(2, 3);
+    search.setStop(&stop);
+    EXPECT_THROW(search.adviseWithin(p.battle, std::chrono::seconds(10)), odds::Stopped);
+}
+} // namespace
