@@ -15,9 +15,12 @@
 
 namespace odds {
 
-/// The largest hand, on either side, that `advise` takes on: above it the worst positions
-/// take longer than a second on one core (docs/PERFORMANCE.md has the measurements).
-inline constexpr int adviseLimit = 10;
+/// The largest hand, on either side, that `advise` takes on: every hand the draw deals
+/// (docs/PERFORMANCE.md has how long the hardest take; adviseWithin bounds the time).
+inline constexpr int adviseLimit = Hand::size;
+/// The largest hand, on either side, for setup's best play: every pick of every battle asks
+/// the search anew, so the hands stay small enough for that to be quick.
+inline constexpr int bestChoiceLimit = 10;
 
 /// The chance of one way of playing a card now.
 struct Choice {
