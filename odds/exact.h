@@ -69,6 +69,7 @@ class ChanceTable {
     };
     explicit ChanceTable(std::size_t maxEntries) : maxEntries_(maxEntries) {}
     const double* find(const Key& k) const;
+    /// Sets the chance kept for a key.
     void insert(const Key& k, double chance);
     std::size_t size() const { return used_; }
     std::size_t bytes() const { return slots_.capacity() * sizeof(Slot); }
@@ -136,13 +137,20 @@ class Search {
     class PathRandom;
     using DrawKey = ChanceTable::Key;
 
-    double value(const Battle& b, std::size_t depth);
+    /// A chance, or a bound it stays below when its search was cut short.
+    struct Bound {
+        double chance;
+        bool exact;
+    };
+    /// The chance of a position, exact when it reaches `need`; below `need` it may be only a
+    /// bound.
+    Bound value(const Battle& b, std::size_t depth, double need);
     /// Throws Stopped once the stop flag is set or the time is up.
     void checkStop();
     /// The way the sampled battles play at a later pick (see `sampledPlay`).
     Move sampledMove(const Battle& b);
-    /// The chance of a way; once it cannot reach `bar`, less than `bar` (and not exact).
-    double moveValue(const Battle& b, const Move& m, std::size_t depth, double bar);
+    /// The chance of a way; once it cannot reach `bar`, a bound below `bar`.
+    Bound moveValue(const Battle& b, const Move& m, std::size_t depth, double bar);
     Frame& frame(std::size_t depth);
     void prepare(const Battle& b);
     std::uint64_t positionKey(const Battle& b) const;
