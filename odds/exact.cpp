@@ -27,6 +27,36 @@ class NoQuestions final : public Questions {
 // Chances that differ by no more than the rounding of their sums count as a tie.
 constexpr double tieTolerance = 1e-12;
 
+// A hand's cards by kind, for the keys. A hand holds only the six names and empty slots (or
+// the reset's "0"), which their lengths and first letters tell apart: the keys are asked for
+// at every draw, so the full comparison of countsOf is left out here.
+Counts heldCounts(const Hand& hand, int count) {
+    Counts c{};
+    for (int i = 1; i <= std::min(count, Hand::size); ++i) {
+        const std::string& s = hand(i);
+        switch (s.size()) {
+        case 5:
+            ++c[4];
+            break;
+        case 7:
+            ++c[5];
+            break;
+        case 10:
+            ++c[1];
+            break;
+        case 11:
+            ++c[s[0] == 'E' ? 0 : 2];
+            break;
+        case 15:
+            ++c[3];
+            break;
+        default:
+            break;
+        }
+    }
+    return c;
+}
+
 std::uint64_t cardCode(const std::string& c) {
     const int k = cardIndex(c);
     return static_cast<std::uint64_t>(k < 0 ? 6 : k);
@@ -258,9 +288,9 @@ std::uint64_t Search::positionKey(const Battle& b) const {
     // stands, and whether the defender's last slot is spent (on the attacker's last card the
     // defender's scan ends on that slot, and an empty one cannot match).
     std::uint64_t key = 0;
-    for (int n : countsOf(b.cards.attackerHand, b.attackerCount))
+    for (int n : heldCounts(b.cards.attackerHand, b.attackerCount))
         key = key << 5 | static_cast<std::uint64_t>(n);
-    for (int n : countsOf(b.cards.defenderHand, b.defenderCount))
+    for (int n : heldCounts(b.cards.defenderHand, b.defenderCount))
         key = key << 5 | static_cast<std::uint64_t>(n);
     key = key << 2 | static_cast<std::uint64_t>(generalOf(b));
     key = key << 1 | (b.cards.defenderHand(b.defenderCount).empty() ? 1U : 0U);
@@ -297,7 +327,7 @@ Search::Bound Search::value(const Battle& b, std::size_t depth, double need) {
     // to tends to be the best way, and once a way wins for certain the others are not needed;
     // a good way found early also cuts the later ones short. The order changes no chance.
     std::vector<Move> moves = movesOf(b);
-    const Counts held = countsOf(b.cards.defenderHand, b.defenderCount);
+    const Counts held = heldCounts(b.cards.defenderHand, b.defenderCount);
     auto answers = [&](const Move& m) {
         const std::string& c =
             m.card == card::Reserve ? std::string(reserveWay(m.reserve)) : m.card;
@@ -415,7 +445,7 @@ Advice Search::adviseWithin(const Battle& b, std::chrono::milliseconds limit) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now(), end = start + limit;
     Advice a;
-    deadline_ = start + limit / 2;
+    deadline_ = start + limit * 3 / 4;
     try {
         a.choices = advise(b);
         deadline_.reset();
@@ -426,8 +456,8 @@ Advice Search::adviseWithin(const Battle& b, std::chrono::milliseconds limit) {
             throw;
     }
 
-    // Sampled: battles from this position with the program's dice, round the choices, until
-    // the time is up (at least one each).
+    // Sampled: battles from this position with the program's dice, round the choices, for the
+    // last quarter of the time (at least one each).
     const General g = generalOf(b);
     const std::vector<Move> moves = movesOf(b);
     std::vector<std::int64_t> won(moves.size()), dealt(moves.size());

@@ -113,9 +113,9 @@ class Search {
     /// Every way of playing each card now, with its chance (the battle must not be decided
     /// and the attacker must hold a card).
     std::vector<Choice> advise(const Battle& b);
-    /// As advise(), but within about `limit`: the exact search has half of it; when it has
-    /// not finished by then, battles from this position are dealt with the program's dice
-    /// for the rest of the time, round the choices, played after each choice as
+    /// As advise(), but within about `limit`: the exact search has three quarters of it; when
+    /// it has not finished by then, battles from this position are dealt with the program's
+    /// dice for the rest of the time, round the choices, played after each choice as
     /// `sampledPlay` says, and each chance is the share won. The stop flag applies too.
     Advice adviseWithin(const Battle& b, std::chrono::milliseconds limit);
     /// The way with the highest chance.
