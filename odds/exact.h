@@ -9,13 +9,18 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace odds {
 
-/// The largest hand, on either side, that `advise` takes on: above it the worst positions
-/// take longer than a second on one core (docs/PERFORMANCE.md has the measurements).
-inline constexpr int adviseLimit = 10;
+/// The largest hand, on either side, that `advise` takes on: every hand the draw deals
+/// (docs/PERFORMANCE.md has how long the hardest take; adviseWithin bounds the time).
+inline constexpr int adviseLimit = Hand::size;
+/// The largest hand, on either side, for setup's best play: every pick of every battle asks
+/// the search anew, so the hands stay small enough for that to be quick.
+inline constexpr int bestChoiceLimit = 10;
 
 /// The chance of one way of playing a card now.
 struct Choice {
@@ -32,7 +37,10 @@ struct Choice {
 /// attacker plays the way with the highest exact chance when the search can work the
 /// position out quickly, and otherwise the greedy way (the one with the highest chance of
 /// winning at this pick and the lowest of losing at it).
-inline constexpr const char* sampledPlay = "best where small enough to work out, else greedy";
+inline constexpr const char* sampledPlay =
+    "then best play while both hands hold at most 6 cards, greedy play before that";
+/// The largest hand, on either side, at which sampled battles play the exact best way.
+inline constexpr int sampledExactReach = 6;
 
 /// Advice within a time limit: exact when the search finished in time, else sampled.
 struct Advice {
@@ -61,6 +69,7 @@ class ChanceTable {
     };
     explicit ChanceTable(std::size_t maxEntries) : maxEntries_(maxEntries) {}
     const double* find(const Key& k) const;
+    /// Sets the chance kept for a key.
     void insert(const Key& k, double chance);
     std::size_t size() const { return used_; }
     std::size_t bytes() const { return slots_.capacity() * sizeof(Slot); }
@@ -81,7 +90,8 @@ class ChanceTable {
 };
 
 /// Exact chances for the positions of one battle's ratings. The chance of a position is the
-/// chance that the battle's first ending is "Cannot match, Attacker wins", with the attacker
+/// chance that the battle's ending (the first a pick leaves shown, `Battle::decided`) is
+/// "Cannot match, Attacker wins", with the attacker
 /// taking at every later pick the way that makes it highest (the first in list order on a
 /// tie). Positions already worked out are kept, so one search serves many questions.
 class Search {
@@ -103,9 +113,9 @@ class Search {
     /// Every way of playing each card now, with its chance (the battle must not be decided
     /// and the attacker must hold a card).
     std::vector<Choice> advise(const Battle& b);
-    /// As advise(), but within about `limit`: the exact search has half of it; when it has
-    /// not finished by then, battles from this position are dealt with the program's dice
-    /// for the rest of the time, round the choices, played after each choice as
+    /// As advise(), but within about `limit`: the exact search has three quarters of it; when
+    /// it has not finished by then, battles from this position are dealt with the program's
+    /// dice for the rest of the time, round the choices, played after each choice as
     /// `sampledPlay` says, and each chance is the share won. The stop flag applies too.
     Advice adviseWithin(const Battle& b, std::chrono::milliseconds limit);
     /// The way with the highest chance.
@@ -116,19 +126,35 @@ class Search {
     /// Positions worked out so far, and picks replayed.
     std::size_t positions() const { return positions_.size(); }
     std::uint64_t replays() const { return replays_; }
+    /// States within picks kept now, how often a table was emptied for room, and the bytes
+    /// the tables hold.
+    std::size_t states() const { return draws_.size(); }
+    std::size_t flushes() const { return positions_.flushes() + draws_.flushes(); }
+    std::size_t bytes() const { return positions_.bytes() + draws_.bytes(); }
 
   private:
     struct Frame;
     class PathRandom;
     using DrawKey = ChanceTable::Key;
 
-    double value(const Battle& b, std::size_t depth);
-    /// The chance of a way; once it cannot reach `bar`, less than `bar` (and not exact).
-    double moveValue(const Battle& b, const Move& m, std::size_t depth, double bar);
+    /// A chance, or a bound it stays below when its search was cut short.
+    struct Bound {
+        double chance;
+        bool exact;
+    };
+    /// The chance of a position, exact when it reaches `need`; below `need` it may be only a
+    /// bound.
+    Bound value(const Battle& b, std::size_t depth, double need);
+    /// Throws Stopped once the stop flag is set or the time is up.
+    void checkStop();
+    /// The way the sampled battles play at a later pick (see `sampledPlay`).
+    Move sampledMove(const Battle& b);
+    /// The chance of a way; once it cannot reach `bar`, a bound below `bar`.
+    Bound moveValue(const Battle& b, const Move& m, std::size_t depth, double bar);
     Frame& frame(std::size_t depth);
     void prepare(const Battle& b);
     std::uint64_t positionKey(const Battle& b) const;
-    DrawKey drawKey(const Battle& b, bool defenderRolls, const EndingRecorder& r) const;
+    DrawKey drawKey(const Battle& b, bool defenderRolls) const;
 
     int attackerRating_, defenderRating_;
     Dice dice_;
@@ -137,6 +163,15 @@ class Search {
     std::vector<std::unique_ptr<Frame>> frames_;
     std::uint64_t replays_ = 0;
     const std::atomic<bool>* stop_ = nullptr;
+    /// When set, the search stops (throws Stopped) once the clock passes it.
+    std::optional<std::chrono::steady_clock::time_point> deadline_;
+    /// Greedy: the chance of a position after the pick, when the pick does not decide the
+    /// battle, counts as one half instead of being worked out.
+    bool onePickAhead_ = false;
+    /// The greedy search that plays the larger positions of sampled battles, and the ways it
+    /// chose, by position.
+    std::unique_ptr<Search> greedy_;
+    std::unordered_map<std::uint64_t, Move> greedyMoves_;
 };
 
 } // namespace odds
