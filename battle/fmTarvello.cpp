@@ -368,6 +368,7 @@ void fmTarvello::buildMenus() {
     auto* keys = new KeyboardMenuBarStyle();
     keys->setParent(QCoreApplication::instance()); // outlives the bar that uses it
     menuBar()->setStyle(keys);
+    menuBar()->setFont(captionFont());
 
     // "End" is a command on the bar itself, not a menu.
     menEnd = makeAction(this, "menEnd", "End");
@@ -376,6 +377,7 @@ void fmTarvello::buildMenus() {
 
     menPlay = menuBar()->addMenu(QStringLiteral("Play"));
     menPlay->setObjectName(QStringLiteral("menPlay"));
+    menPlay->setFont(captionFont()); // a window of its own: it does not take the bar's font
     const std::pair<QAction**, void (fmTarvello::*)()> items[] = {
         {&menDraw, &fmTarvello::menDraw_Click},
         {&menClear, &fmTarvello::menClear_Click},
