@@ -51,7 +51,7 @@ QRect markedPart(QWidget* control) {
 }
 
 // A focus frame, so that assistive technology leaves it out of the window's controls; it is
-// placed by hand rather than by the style, which would put it round the whole box.
+// placed by hand rather than by the style, which would put it round a whole option button.
 class FocusRing : public QFocusFrame {
   public:
     using QFocusFrame::QFocusFrame;
@@ -79,7 +79,13 @@ class FocusRing : public QFocusFrame {
 // Keeps the ring of one window on its focused control.
 class FocusMarker : public QObject {
   public:
-    explicit FocusMarker(QWidget* window) : QObject(window), window_(window) {
+    // The ring stays a shown child of the window, above its controls, and is only moved (to
+    // nothing while no control of the window has the focus): a ring shown, hidden and
+    // reparented at every move would tell assistive technology of each.
+    explicit FocusMarker(QWidget* window)
+        : QObject(window), window_(window), ring_(new FocusRing(window)) {
+        ring_->setGeometry(QRect());
+        ring_->show();
         connect(qApp, &QApplication::focusChanged, this, &FocusMarker::follow);
         window->installEventFilter(this);
         follow();
@@ -129,29 +135,26 @@ class FocusMarker : public QObject {
             if (focused)
                 focused->installEventFilter(this);
         }
+        if (!ring_)
+            return;
         if (!focused) {
-            if (ring_)
-                ring_->hide();
+            ring_->setGeometry(QRect());
             return;
         }
-        QWidget* behind = focused->parentWidget();
-        if (!ring_)
-            ring_ = new FocusRing(behind);
-        else if (ring_->parentWidget() != behind)
-            ring_->setParent(behind);
         const int out = ringGap + ringWidth;
-        const QRect around =
-            markedPart(focused).translated(focused->pos()).adjusted(-out, -out, out, out);
+        const QRect part = markedPart(focused);
+        const QRect around = QRect(focused->mapTo(window_, part.topLeft()), part.size())
+                                 .adjusted(-out, -out, out, out);
         // Where there is no room outside the control, the ring stands on its edge.
-        ring_->setGeometry(around & behind->rect());
+        ring_->setGeometry(around & window_->rect());
+        QWidget* behind = focused->parentWidget();
         ring_->setColour(ringColour(behind->palette().color(behind->backgroundRole())));
         ring_->raise();
-        ring_->show();
     }
 
     QWidget* const window_;
-    QPointer<QWidget> control_;
     QPointer<FocusRing> ring_;
+    QPointer<QWidget> control_;
     bool pending_ = false;
 };
 } // namespace

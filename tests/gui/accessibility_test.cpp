@@ -211,7 +211,8 @@ TEST_F(AccessibilityTest, ThePortraitIsAButtonThatDraws) {
     // It takes the focus from the keyboard, and shows it (by a mark round it, focus_test.cpp).
     const auto shown = [&] {
         QCoreApplication::processEvents();
-        return window.centralWidget()->grab(head->geometry().adjusted(-4, -4, 4, 4)).toImage();
+        const QRect place(head->mapTo(&window, QPoint(0, 0)), head->size());
+        return window.grab(place.adjusted(-4, -4, 4, 4)).toImage();
     };
     child("cmbAttacker")->setFocus(Qt::TabFocusReason);
     const QImage unfocused = shown();

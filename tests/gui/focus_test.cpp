@@ -195,17 +195,18 @@ TEST_F(MainWindowFocus, TheMarkIsNoControl) {
     settle();
     auto* ring = window.findChild<QFocusFrame*>();
     ASSERT_NE(ring, nullptr);
-    ASSERT_TRUE(ring->isVisible());
+    ASSERT_FALSE(ring->geometry().isEmpty());
     // The mouse goes through it to the surface, where a right click draws.
     const QPoint onRing = ring->geometry().topLeft() + QPoint(1, ring->height() / 2);
-    EXPECT_EQ(ring->parentWidget()->childAt(onRing), nullptr);
+    EXPECT_EQ(window.childAt(onRing), window.centralWidget());
     Dialogs dialogs({"<cancel>"});
-    QTest::mouseClick(window.centralWidget(), Qt::RightButton, {}, onRing);
+    QTest::mouseClick(window.centralWidget(), Qt::RightButton, {},
+                      window.centralWidget()->mapFrom(&window, onRing));
     EXPECT_EQ(dialogs.seen().size(), 1u);
-    // Assistive technology finds only the window's own controls.
-    QAccessibleInterface* surface = QAccessible::queryAccessibleInterface(window.centralWidget());
-    for (int i = 0; i < surface->childCount(); ++i)
-        EXPECT_NE(surface->child(i)->object(), ring) << i;
+    // Assistive technology finds only the window's own parts.
+    QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(&window);
+    for (int i = 0; i < shown->childCount(); ++i)
+        EXPECT_NE(shown->child(i)->object(), ring) << i;
 }
 
 class PursuitFocus : public ::testing::Test {
