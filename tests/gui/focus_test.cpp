@@ -18,13 +18,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFocusFrame>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
-
-#include <functional>
 
 namespace {
 
