@@ -56,26 +56,40 @@ std::uint64_t OddsWorker::start(const Battle& battle) {
 }
 
 void OddsWorker::stop() {
-    const std::lock_guard lock(mutex_);
-    waiting_.reset();
-    stop_ = true;
+    {
+        const std::lock_guard lock(mutex_);
+        waiting_.reset();
+        stop_ = true;
+        // The battle the search served has ended, or is no longer shown: its tables go.
+        drop_ = true;
+    }
+    wake_.notify_one();
 }
 
 void OddsWorker::run() {
     for (;;) {
-        Job job;
+        std::optional<Job> job;
+        bool drop = false;
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return quit_ || waiting_; });
+            wake_.wait(lock, [this] { return quit_ || waiting_ || drop_; });
             if (quit_)
                 return;
-            job = std::move(*waiting_);
-            waiting_.reset();
-            // Taken under the lock: a position asked for from now on stops this one.
-            stop_ = false;
-            busy_ = true;
+            drop = drop_;
+            drop_ = false;
+            if (waiting_) {
+                job = std::move(waiting_);
+                waiting_.reset();
+                // Taken under the lock: a position asked for from now on stops this one.
+                stop_ = false;
+                busy_ = true;
+            }
         }
-        const Result result = work(job);
+        if (drop)
+            search_.reset();
+        if (!job)
+            continue;
+        const Result result = work(*job);
         try {
             done_(result);
         } catch (...) {

@@ -30,7 +30,8 @@ class OddsWorker {
     /// Runs on the worker's thread, once for every position it takes up (one replaced while
     /// still waiting is dropped).
     using Done = std::function<void(const Result&)>;
-    /// Makes the search for a battle's ratings; the worker keeps it while the ratings stay.
+    /// Makes the search for a battle's ratings; the worker keeps it while the battle goes on
+    /// and its ratings stay.
     using MakeSearch =
         std::function<std::unique_ptr<odds::Search>(int attackerRating, int defenderRating)>;
 
@@ -44,7 +45,8 @@ class OddsWorker {
     /// decided), worked out on copies of it. A position still under way or waiting is given
     /// up. Gives the job's number, which its Result carries.
     std::uint64_t start(const Battle& battle);
-    /// Gives up the position under way and any waiting.
+    /// Gives up the position under way and any waiting, and lets the search go: a search is
+    /// kept only from one position to the next one asked for, as a battle goes on.
     void stop();
     /// True while the thread works on a position, a given-up one too until it has stopped.
     bool busy() const { return busy_; }
@@ -68,6 +70,7 @@ class OddsWorker {
     std::optional<Job> waiting_;
     std::uint64_t lastJob_ = 0;
     bool quit_ = false;
+    bool drop_ = false;
     std::atomic<bool> stop_{false};
     std::atomic<bool> busy_{false};
     std::thread thread_; // last: started once everything it uses is there
