@@ -104,8 +104,7 @@ OddsPanel::OddsPanel(const Battle& battle, QWidget* parent, OddsWorker::MakeSear
 
 void OddsPanel::startWorker(OddsWorker::MakeSearch makeSearch) {
     // The worker reports on its own thread; the result is shown on the window's, unless the
-    // panel has gone by then.
-    // A result from a worker replaced since is stale as well.
+    // panel has gone by then or the worker has been replaced since.
     QPointer<OddsPanel> self(this);
     const int generation = ++generation_;
     worker_ = std::make_unique<OddsWorker>(

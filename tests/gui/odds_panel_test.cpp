@@ -363,7 +363,7 @@ TEST_F(OddsPanelTest, OneKeySpeaksTheBestWaysOnce) {
     waitForOdds();
     QTest::qWait(50);
     ASSERT_EQ(spoken.size(), 2);
-    EXPECT_TRUE(spoken[1] == "Working out the odds ..." || spoken[1].startsWith("Best: "));
+    EXPECT_EQ(spoken[1], "Working out the odds ...");
 }
 
 // Under an open prompt or question the item and the key do nothing.
