@@ -3,6 +3,8 @@
 //   Panel/<position>       from a position shown to its figures in the panel, with a fresh
 //                          search (wall time; the window's own thread is free all along)
 //   Start/<position>       the window's thread alone: the panel taking up the position
+//   Next/<position>        after the first listed card is played (every die rolling 1), from
+//                          that position shown to its figures, the search kept from before
 //   Stop/<position>        from a Clear, while the position is worked out, to the search
 //                          having stopped
 #include "battle/oddsPanel.h"
@@ -105,6 +107,22 @@ void Panel(benchmark::State& state, Hard h) {
     }
 }
 
+void Next(benchmark::State& state, Hard h) {
+    for (auto _ : state) {
+        Shown s(h);
+        s.panel->follow();
+        waitUntil([&] { return !s.panel->working(); });
+        s.battle.cmbAttacker.currentIndex = 0;
+        s.battle.cmbAttacker_Click();
+        QElapsedTimer clock;
+        clock.start();
+        s.panel->follow();
+        waitUntil([&] { return !s.panel->working(); });
+        state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) * 1e-9);
+        state.counters["decided"] = s.battle.decided ? 1 : 0;
+    }
+}
+
 void Start(benchmark::State& state, Hard h) {
     Shown s(h);
     for (auto _ : state) {
@@ -140,6 +158,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     for (const Hard& h : hardest) {
         benchmark::RegisterBenchmark(("Panel/" + nameOf(h)).c_str(), Panel, h)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+        benchmark::RegisterBenchmark(("Next/" + nameOf(h)).c_str(), Next, h)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
             ->Iterations(3);
