@@ -6,6 +6,7 @@
 #include "app/look.h"
 #include "battle/accessible.h"
 #include "battle/cardlist.h"
+#include "battle/fmLog.h"
 #include "help/fmHelp.h"
 #include "pursuit/fmPursuit.h"
 
@@ -279,14 +280,24 @@ fmTarvello::fmTarvello(Battle& battle, DialogQuestions& questions, PursuitWindow
     resize(px(10950), px(8040));
     questions.parent = this;
     questions.beforeAsk = [this] { showState(); };
+    // Each press of Pursue goes into the battle's record, which the log tells.
+    pursuit.notePursuits([this](ForceSize, const PursuitResult&) {
+        // STUB: battle_.notePursuit(size, result);
+        followLog();
+    });
 }
 
 fmTarvello::~fmTarvello() {
     delete help_;
+    delete log_;
 }
 
 fmHelp* fmTarvello::helpWindow() const {
     return help_;
+}
+
+fmLog* fmTarvello::logWindow() const {
+    return log_;
 }
 
 void fmTarvello::buildControls() {
@@ -385,12 +396,14 @@ void fmTarvello::buildMenus() {
         {&menClear, &fmTarvello::menClear_Click},
         {&menDef, &fmTarvello::menDef_Click},
         {&menHide, &fmTarvello::menHide_Click},
-        {&menHelp, &fmTarvello::menHelp_Click}};
+        {&menHelp, &fmTarvello::menHelp_Click},
+        {&menLog, &fmTarvello::menLog_Click}};
     const char* names[][2] = {{"menDraw", "Draw"},
                               {"menClear", "Clear"},
                               {"menDef", "View Defender"},
                               {"menHide", "Hide Defender"},
-                              {"menHelp", "Help"}};
+                              {"menHelp", "Help"},
+                              {"menLog", "Battle Log"}};
     for (std::size_t i = 0; i < std::size(items); ++i) {
         *items[i].first = makeAction(menPlay, names[i][0], names[i][1]);
         menPlay->addAction(*items[i].first);
@@ -494,6 +507,18 @@ void fmTarvello::menHelp_Click() try {
     failed(__func__);
 }
 
+void fmTarvello::menLog_Click() try {
+    if (refused())
+        return;
+    if (!log_) {
+        log_ = new fmLog();
+        followLog();
+    }
+    log_->showLog();
+} catch (...) {
+    failed(__func__);
+}
+
 void fmTarvello::menEnd_Click() try {
     if (refused())
         return;
@@ -569,8 +594,8 @@ void fmTarvello::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void fmTarvello::closeEvent(QCloseEvent* event) {
-    // The close box asks nothing; the pursuit and help windows go with the main window, so
-    // the program ends.
+    // The close box asks nothing; the pursuit, help and log windows go with the main window,
+    // so the program ends.
     closeOtherWindows();
     event->accept();
 }
@@ -580,6 +605,8 @@ void fmTarvello::closeOtherWindows() {
         pursuit->close();
     if (help_)
         help_->close();
+    if (log_)
+        log_->close();
 }
 
 std::vector<std::pair<QRadioButton*, ReserveOption>> fmTarvello::reserveOptions() const {
@@ -632,4 +659,16 @@ void fmTarvello::showState() {
 
     showOption(reserveOptions(), battle_.frame1);
     showOption(probeOptions(), battle_.tarvelloOption);
+    followLog();
+}
+
+void fmTarvello::followLog() {
+    if (!log_)
+        return;
+    // STUB until the battle's record lands: a line a caption.
+    std::vector<std::string> lines;
+    for (const std::string* c : {&battle_.lblDraw.caption, &battle_.lblCard.caption})
+        if (!c->empty())
+            lines.push_back(*c);
+    log_->follow(lines);
 }
