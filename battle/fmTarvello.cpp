@@ -7,6 +7,7 @@
 #include "battle/accessible.h"
 #include "battle/cardlist.h"
 #include "battle/fmLog.h"
+#include "battle/telling.h"
 #include "help/fmHelp.h"
 #include "pursuit/fmPursuit.h"
 
@@ -281,8 +282,8 @@ fmTarvello::fmTarvello(Battle& battle, DialogQuestions& questions, PursuitWindow
     questions.parent = this;
     questions.beforeAsk = [this] { showState(); };
     // Each press of Pursue goes into the battle's record, which the log tells.
-    pursuit.notePursuits([this](ForceSize, const PursuitResult&) {
-        // STUB: battle_.notePursuit(size, result);
+    pursuit.notePursuits([this](ForceSize size, const PursuitResult& result) {
+        battle_.notePursuit(size, result);
         followLog();
     });
 }
@@ -665,10 +666,5 @@ void fmTarvello::showState() {
 void fmTarvello::followLog() {
     if (!log_)
         return;
-    // STUB until the battle's record lands: a line a caption.
-    std::vector<std::string> lines;
-    for (const std::string* c : {&battle_.lblDraw.caption, &battle_.lblCard.caption})
-        if (!c->empty())
-            lines.push_back(*c);
-    log_->follow(lines);
+    log_->follow(tellRecord(battle_.record));
 }

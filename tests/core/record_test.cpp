@@ -209,16 +209,18 @@ TEST(Record, TellsAPickInPlainWords) {
                 "Loser loses  4 CUs with no elephants"},
     };
     const std::vector<std::string> expected = {
-        "Drawn: attacker 3 cards, rating 2; defender 4 cards, rating 5; the general stands with "
-        "the defender.",
+        "Drawn: attacker 3 cards, rating 2; defender 4 cards, rating 5; Tarvello is with the "
+        "defender.",
         "Round 1: the attacker plays Reserve as Envelopment.",
-        "The defender matches Envelopment with the general's Probe (slot 2).",
+        "The defender matches Envelopment with Tarvello's Probe (slot 2).",
         "The defender rolls 3 against his rating 5: he seizes the initiative.",
         "Round 2: the defender plays Reserve as Envelopment.",
         "The attacker answers Envelopment with a Probe (slot 2).",
         "The defender rolls 6 against his rating 5; his Envelopment keeps the initiative.",
         "Round 3: the defender plays Flank Left.",
         "The attacker holds nothing that answers Flank Left.",
+        "The defender rolls 2 against his rating 5: it decides nothing, the exchange is over.",
+        "The attacker rolls 3.0000002 against his rating 2: it decides nothing.",
         "The attacker cannot answer: the attacker loses.",
         "Pursue, the loser's force 5+ CUs: Winner loses  1 CUs with no elephants; Loser loses  4 "
         "CUs with no elephants.",
@@ -241,7 +243,7 @@ TEST(Record, TellsWhyNoSlotMatched) {
          {Drawn{1, 1, 1, 1, GeneralSide::defender},
           SlotTested{1, FrontalAssault, Envelopment, SlotTest::differs},
           AttackerRoll{2, 1, Envelopment, Keep::over}},
-         "The defender holds no Envelopment, Reserve or Probe for his general: he cannot match."},
+         "The defender holds no Envelopment, Reserve or Probe for Tarvello: he cannot match."},
         {"the attacker's last card",
          {Drawn{1, 1, 1, 1, GeneralSide::none}, SlotTested{1, Reserve, Probe, SlotTest::lastCard},
           AttackerRoll{2, 1, Probe, Keep::over}},
@@ -249,7 +251,7 @@ TEST(Record, TellsWhyNoSlotMatched) {
     };
     for (const auto& c : cases) {
         const auto lines = tellRecord(c.scan);
-        ASSERT_EQ(lines.size(), 2u) << c.name;
+        ASSERT_EQ(lines.size(), 3u) << c.name; // the draw, the scan, the attacker's die
         EXPECT_EQ(lines[1], c.line) << c.name;
     }
 }
