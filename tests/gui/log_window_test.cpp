@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -195,6 +196,167 @@ TEST(LogWindow, StandsBesideTheMainWindowsControlsOnA1024By768Screen) {
                        p.child("lblDefenderHand")->size())
                      .intersects(log->frameGeometry()));
     p.closeAll();
+}
+
+class BattleLogTest : public ::testing::Test, public Program {
+  protected:
+    void SetUp() override {
+        window.Form_Load();
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+    void TearDown() override { closeAll(); }
+
+    QComboBox* attackerList() { return child<QComboBox>("cmbAttacker"); }
+    fmLog* log() { return window.logWindow(); }
+    QStringList lines() { return log()->text().split('\n', Qt::SkipEmptyParts); }
+    void openLog() {
+        child<QAction>("menLog")->trigger();
+        ASSERT_NE(log(), nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(log()));
+    }
+
+    /// Attacker Flank Left, Probe, Reserve (rating 2); defender Flank Left, Frontal Assault,
+    /// Probe (rating 3); Tarvello with neither side.
+    void drawBattle() {
+        random.add(bringToTop({45, 13, 31, 14, 32, 7}));
+        Dialogs dialogs({"3", "2", "3", "3", "<no>", "<no>"});
+        child<QAction>("menDraw")->trigger();
+        ASSERT_TRUE(dialogs.allAnswered());
+        ASSERT_EQ(attackerList()->count(), 3);
+    }
+    /// The user opens the attacker's list and plays the card it highlights, the first.
+    void pickFirst() {
+        attackerList()->showPopup();
+        QTest::keyClick(attackerList()->view(), Qt::Key_Return);
+    }
+    QString pursuitLine(const char* size) {
+        fmPursuit* p = pursuit.window();
+        return QStringLiteral("Pursue, the loser's force %1: %2; %3.")
+            .arg(QLatin1String(size), p->findChild<QLabel*>("lblWin")->text(),
+                 p->findChild<QLabel*>("lblLose")->text());
+    }
+};
+
+TEST_F(BattleLogTest, BattleLogComesLastInThePlayMenuAndOpensOneWindow) {
+    QStringList items;
+    for (QAction* a : child<QMenu>("menPlay")->actions())
+        items << a->text();
+    EXPECT_EQ(items.mid(0, 6), (QStringList{"Draw", "Clear", "View Defender", "Hide Defender",
+                                            "Help", "Battle Log"}));
+    EXPECT_EQ(child<QAction>("menLog")->text(), "Battle Log");
+    EXPECT_EQ(window.logWindow(), nullptr);
+
+    openLog();
+    fmLog* first = log();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(first));
+    EXPECT_EQ(QApplication::focusWidget(), textOf(first));
+    first->showMinimized();
+    window.menLog_Click(); // again while it is open
+    EXPECT_EQ(log(), first);
+    EXPECT_FALSE(first->isMinimized());
+    QTest::mouseClick(first->findChild<QPushButton*>("cmdClose"), Qt::LeftButton);
+    EXPECT_TRUE(first->isHidden());
+    window.menLog_Click();
+    EXPECT_EQ(log(), first);
+    EXPECT_TRUE(first->isVisible());
+    const auto all = QApplication::topLevelWidgets();
+    EXPECT_EQ(std::count_if(all.begin(), all.end(),
+                            [](QWidget* w) { return qobject_cast<fmLog*>(w) != nullptr; }),
+              1);
+    QTest::keyClick(textOf(first), Qt::Key_Escape);
+    EXPECT_TRUE(first->isHidden());
+    window.menLog_Click();
+    // The main window's close box takes it along.
+    window.close();
+    EXPECT_TRUE(first->isHidden());
+}
+
+TEST_F(BattleLogTest, TellsAScriptedBattleLineByLineAsItIsPlayed) {
+    openLog();
+    drawBattle();
+    const QStringList drawn = {
+        "Drawn: attacker 3 cards, rating 2; defender 3 cards, rating 3; Tarvello is with "
+        "neither side."};
+    EXPECT_EQ(lines(), drawn);
+
+    // From here on every change only adds to the end.
+    Changes changes(textOf(log()));
+    random.add({face(2), face(5), (3.5 - 1) / 6});
+    pickFirst(); // Flank Left
+    const QStringList first = {
+        "Round 1: the attacker plays Flank Left.",
+        "The defender matches Flank Left with his Flank Left (slot 1).",
+        "The defender rolls 2 against his rating 3: he seizes the initiative.",
+        "Round 2: the defender plays Probe.",
+        "The attacker answers Probe with his Probe (slot 2).",
+        "The defender rolls 5 against his rating 3: he does not seize the initiative.",
+        "The attacker rolls 3.50 against his rating 2: it decides nothing.",
+    };
+    EXPECT_EQ(lines(), drawn + first);
+    ASSERT_EQ(attackerList()->count(), 1);
+
+    // The Reserve, played as Frontal Assault, is the attacker's last card.
+    QTest::mouseClick(child("optFA"), Qt::LeftButton);
+    random.add({(3.5 - 1) / 6});
+    pickFirst();
+    const QStringList second = {
+        "Round 3: the attacker plays Reserve as Frontal Assault.",
+        "The defender could match Frontal Assault, but the attacker's last card cannot be "
+        "matched.",
+        "The attacker rolls 3.50 against his rating 2: it decides nothing.",
+        "No more cards to play: the attacker loses.",
+    };
+    EXPECT_EQ(lines(), drawn + first + second);
+    ASSERT_NE(pursuit.window(), nullptr);
+
+    // Two presses of Pursue, one for each force size.
+    random.add({face(3), face(4), face(6), face(1)});
+    QTest::mouseClick(pursuit.window()->findChild<QPushButton*>("cmdPursue"), Qt::LeftButton);
+    const QString small = pursuitLine("1-4 CUs");
+    QTest::mouseClick(pursuit.window()->findChild<QRadioButton*>("opt5CU"), Qt::LeftButton);
+    QTest::mouseClick(pursuit.window()->findChild<QPushButton*>("cmdPursue"), Qt::LeftButton);
+    const QString large = pursuitLine("5+ CUs");
+    EXPECT_NE(small, large);
+    EXPECT_EQ(lines(), drawn + first + second + QStringList({small, large}));
+    EXPECT_TRUE(random.values.empty());
+
+    ASSERT_EQ(changes.seen.size(), 4u); // one insertion a pick and a press
+    for (const auto& c : changes.seen)
+        EXPECT_EQ(c.removed, 0);
+}
+
+TEST_F(BattleLogTest, ClearAndANewDrawStartItAfreshAndAClosedLogCatchesUp) {
+    drawBattle();
+    random.add({face(2), face(5), (3.5 - 1) / 6});
+    pickFirst();
+    openLog(); // opened in the middle: the battle so far
+    EXPECT_EQ(lines().size(), 8);
+    EXPECT_TRUE(lines()[0].startsWith("Drawn:"));
+
+    child<QAction>("menClear")->trigger();
+    EXPECT_EQ(log()->text(), "");
+
+    drawBattle();
+    EXPECT_EQ(lines().size(), 1);
+    random.add({face(2), face(5), (3.5 - 1) / 6});
+    pickFirst();
+    EXPECT_EQ(lines().size(), 8);
+    drawBattle(); // no Clear: the draw starts it afresh too
+    EXPECT_EQ(lines().size(), 1);
+
+    // Closed, it still follows, and shows the battle so far when it comes back.
+    log()->cmdClose_Click();
+    random.add({face(2), face(5), (3.5 - 1) / 6});
+    pickFirst();
+    window.menLog_Click();
+    EXPECT_EQ(lines().size(), 8);
+    EXPECT_EQ(lines()[1], "Round 1: the attacker plays Flank Left.");
+
+    // A draw given up at its first prompt leaves the log empty, as the battle is.
+    Dialogs dialogs({"<cancel>"});
+    child<QAction>("menDraw")->trigger();
+    EXPECT_EQ(log()->text(), "");
 }
 
 } // namespace
