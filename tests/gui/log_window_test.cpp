@@ -22,6 +22,9 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformaccessibility.h>
+#include <QtGui/qpa/qplatformintegration.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -95,6 +98,44 @@ TEST(LogWindow, NewLinesAreAppendedAndWhatWasShownStaysUntouched) {
     text->moveCursor(QTextCursor::End);
     log.follow({"new", "more"});
     EXPECT_EQ(text->textCursor().position(), 3);
+}
+
+// What assistive technology is told of the log's text.
+struct Told {
+    QAccessible::Event type;
+    QString text;
+};
+std::vector<Told> told;
+QObject* watched = nullptr;
+
+void recordTextEvents(QAccessibleEvent* event) {
+    if (!watched || event->object() != watched)
+        return;
+    QString text;
+    if (event->type() == QAccessible::TextInserted)
+        text = static_cast<QAccessibleTextInsertEvent*>(event)->textInserted();
+    told.push_back({event->type(), text});
+}
+
+TEST(LogWindow, AScreenReaderIsToldTheNewLinesOnlyAndTheCaretStays) {
+    fmLog log;
+    log.showLog();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&log));
+    ASSERT_TRUE(QAccessible::isActive());
+    log.follow({"one"});
+    textOf(&log)->moveCursor(QTextCursor::End); // where an insertion would carry it along
+    told.clear();
+    watched = textOf(&log);
+    log.follow({"one", "two", "three"});
+    log.follow({"one", "two", "three"});
+    log.follow({"one", "two", "three", "four"});
+    watched = nullptr;
+    const QChar next(QChar::ParagraphSeparator);
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[0].type, QAccessible::TextInserted);
+    EXPECT_EQ(told[0].text, QString(next) + "two" + next + "three");
+    EXPECT_EQ(told[1].type, QAccessible::TextInserted);
+    EXPECT_EQ(told[1].text, QString(next) + "four");
 }
 
 TEST(LogWindow, ATellingThatNoLongerBeginsWithTheLinesShownStartsAfresh) {
@@ -373,6 +414,9 @@ int main(int argc, char** argv) {
     file.close();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
     QApplication app(argc, argv);
+    // Accessibility on, as with a screen reader, and its updates seen here.
+    QAccessible::installUpdateHandler(recordTextEvents);
+    QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(true);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
