@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QTextBlock>
 #include <algorithm>
 
 namespace {
@@ -111,13 +112,35 @@ void fmLog::follow(const std::vector<std::string>& lines) {
         added << QString::fromStdString(lines[i]);
     txtLog->appendPlainText(added.join(QLatin1Char('\n')));
     shown_ = lines;
-    // A selection made backwards from the very end keeps its anchor there too.
+    stripe();
+    // A cursor at the very end has had its anchor carried along: it goes back.
     user = txtLog->textCursor();
     if (user.anchor() != anchor || user.position() != position) {
         user.setPosition(anchor);
         user.setPosition(position, QTextCursor::KeepAnchor);
         txtLog->setTextCursor(user);
     }
+}
+
+void fmLog::stripe() {
+    // Every other step on a pale blue, so that a step wrapped onto a second line still reads as
+    // one. Only painted: the text, and what a screen reader or a copy gets, are not touched.
+    QList<QTextEdit::ExtraSelection> bands;
+    QTextEdit::ExtraSelection band;
+    band.format.setBackground(QColor(228, 228, 255));
+    band.format.setProperty(QTextFormat::FullWidthSelection, true);
+    // A selected range is painted full width on all its lines but the last; a bare position
+    // paints its whole line, which covers the last.
+    for (QTextBlock b = txtLog->document()->firstBlock().next(); b.isValid(); b = b.next().next()) {
+        band.cursor = QTextCursor(b);
+        band.cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        bands << band;
+        band.cursor.clearSelection();
+        bands << band;
+        if (!b.next().isValid())
+            break;
+    }
+    txtLog->setExtraSelections(bands);
 }
 
 QString fmLog::text() const {

@@ -29,6 +29,8 @@ class fmLog : public QDialog {
     void cmdClose_Click();
 
   private:
+    void stripe();
+
     QPlainTextEdit* txtLog;
     QPushButton* cmdCopy;
     QPushButton* cmdClose;

@@ -22,6 +22,8 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/qpa/qplatformaccessibility.h>
 #include <QtGui/qpa/qplatformintegration.h>
@@ -142,6 +144,29 @@ TEST(LogWindow, AScreenReaderIsToldTheNewLinesOnlyAndTheCaretStays) {
     EXPECT_EQ(told[1].text, QString(next) + "four");
     EXPECT_EQ(textOf(&log)->textCursor().position(), 3);
     EXPECT_FALSE(textOf(&log)->textCursor().hasSelection());
+}
+
+TEST(LogWindow, EveryOtherStepStandsOnABandAcrossAllItsLines) {
+    fmLog log;
+    log.showLog();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&log));
+    QPlainTextEdit* text = textOf(&log);
+    const std::string wrapped(200, 'w');
+    log.follow({"first", "second " + wrapped, "third", "fourth"});
+    const QImage shown = text->viewport()->grab().toImage();
+    const QColor base = shown.pixelColor(shown.width() - 3, shown.height() - 3); // below the text
+    // At the far right of each line of each step, where no letter stands.
+    for (QTextBlock b = text->document()->firstBlock(); b.isValid(); b = b.next()) {
+        const bool banded = b.blockNumber() % 2 == 1;
+        ASSERT_GE(b.layout()->lineCount(), b.blockNumber() == 1 ? 2 : 1);
+        for (int i = 0; i < b.layout()->lineCount(); ++i) {
+            QTextCursor start(b);
+            start.setPosition(b.position() + b.layout()->lineAt(i).textStart());
+            const int y = text->cursorRect(start).center().y();
+            const QColor at = shown.pixelColor(shown.width() - 3, y);
+            EXPECT_EQ(at != base, banded) << "step " << b.blockNumber() << ", line " << i;
+        }
+    }
 }
 
 TEST(LogWindow, ATellingThatNoLongerBeginsWithTheLinesShownStartsAfresh) {
