@@ -66,11 +66,14 @@ fmLog::fmLog() : QDialog(nullptr) {
     auto* copyAll = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+C")), this);
     connect(copyAll, &QShortcut::activated, this, &fmLog::cmdCopy_Click);
 
+    // Room between the controls for the focus ring that stands just outside each.
     auto* buttons = new QHBoxLayout();
+    buttons->setSpacing(12);
     buttons->addStretch();
     buttons->addWidget(cmdCopy);
     buttons->addWidget(cmdClose);
     auto* layout = new QVBoxLayout(this);
+    layout->setSpacing(12);
     layout->addWidget(txtLog, 1);
     layout->addLayout(buttons);
     setTabOrder(txtLog, cmdCopy);
