@@ -256,6 +256,30 @@ TEST(Record, TellsWhyNoSlotMatched) {
     }
 }
 
+TEST(Record, TellsHowEachCardWasPlayed) {
+    const auto line = [](AttackerPlayed played) {
+        return tellRecord({Drawn{2, 1, 2, 1, GeneralSide::attacker}, played}).at(1);
+    };
+    const struct {
+        AttackerPlayed played;
+        std::string line;
+    } cases[] = {
+        {{1, FlankLeft, FlankLeft, {}, {}}, "Round 1: the attacker plays Flank Left."},
+        {{3, Reserve, FrontalAssault, ReserveOption::optFA, {}},
+         "Round 3: the attacker plays Reserve as Frontal Assault."},
+        {{1, Reserve, Reserve, ReserveOption::none, {}},
+         "Round 1: the attacker plays Reserve (no option chosen: it stays a Reserve)."},
+        {{1, Probe, Envelopment, {}, ProbeOption::optTarvelloEnv},
+         "Round 1: the attacker plays Tarvello's Probe as Envelopment."},
+        {{1, Probe, Probe, {}, ProbeOption::none},
+         "Round 1: the attacker plays Tarvello's Probe (no option chosen: it stays a Probe)."},
+        {{1, Reserve, FlankLeft, ReserveOption::optP, ProbeOption::optTarvelloFL},
+         "Round 1: the attacker plays Reserve as Probe, then Tarvello's Probe as Flank Left."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(line(c.played), c.line);
+}
+
 namespace {
 class Dice : public RandomSource {
   public:
