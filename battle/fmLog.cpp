@@ -35,10 +35,12 @@ QRect placeOnScreen() {
 }
 } // namespace
 
-fmLog::fmLog() : QDialog(nullptr) {
+fmLog::fmLog(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("fmLog"));
-    // A window of its own beside the main window, which must not keep the program alive.
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    // A window of its own beside the main window, which must not keep the program alive. As
+    // a dialog of its owner it stays in front of it: desktops keep only such a window (one the
+    // main window stands "transient for") above it, not an ordinary one.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(QStringLiteral("Battle Log"));

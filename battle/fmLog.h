@@ -10,11 +10,12 @@ class QPushButton;
 /// The battle log: the battle so far in plain words, one line a step, in a window of its own
 /// beside the main window. The main window hands it the whole telling after every change; the
 /// log appends the lines it has not shown yet and leaves the rest, and the cursor, alone.
-/// Close hides it; the same window is shown again.
+/// Close hides it; the same window is shown again. Given the main window as its owner it
+/// stays in front of it, which is shown maximised, while the battle is played there.
 class fmLog : public QDialog {
     Q_OBJECT
   public:
-    fmLog();
+    explicit fmLog(QWidget* owner = nullptr);
 
     /// Shows the window without blocking, restored and in front, the focus on the text.
     void showLog();

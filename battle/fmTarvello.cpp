@@ -512,7 +512,7 @@ void fmTarvello::menLog_Click() try {
     if (refused())
         return;
     if (!log_) {
-        log_ = new fmLog();
+        log_ = new fmLog(this);
         followLog();
     }
     log_->showLog();

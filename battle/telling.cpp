@@ -51,6 +51,11 @@ const char* endingWords(Ending ending) {
 }
 } // namespace
 
+void Teller::newPass() {
+    passMatched_ = false;
+    passOver_ = false;
+}
+
 void Teller::endScan(std::vector<std::string>& lines) {
     if (!scanning_)
         return;
@@ -80,6 +85,7 @@ std::vector<std::string> Teller::tell(const Step& s) {
                         " cards, rating " + number(d->defenderRating) + "; Tarvello is with " +
                         general + ".");
     } else if (const auto* p = std::get_if<step::AttackerPlayed>(&s)) {
+        newPass();
         std::string way = p->card;
         if (p->reserveAs)
             way = reserveWay(*p->reserveAs);
@@ -97,6 +103,8 @@ std::vector<std::string> Teller::tell(const Step& s) {
             lastCardRefused_ = true;
         if (t->result == step::SlotTest::matched || t->result == step::SlotTest::generalsProbe) {
             scanning_ = false;
+            passMatched_ = true;
+            defenderLast_ = t->card;
             const std::string with = t->result == step::SlotTest::generalsProbe
                                          ? "Tarvello's Probe"
                                          : (t->card == t->against ? "his " : "a ") + t->card;
@@ -130,6 +138,7 @@ std::vector<std::string> Teller::tell(const Step& s) {
         const std::string way =
             dp->card == dp->countsAs ? dp->card : dp->card + " as " + dp->countsAs;
         lines.push_back("Round " + number(dp->round) + ": the defender plays " + way + ".");
+        defenderLast_ = dp->countsAs;
     } else if (const auto* a = std::get_if<step::AttackerAnswered>(&s)) {
         const std::string with = a->generalsProbe        ? "Tarvello's Probe"
                                  : a->card == a->against ? "his " + a->card
@@ -138,9 +147,11 @@ std::vector<std::string> Teller::tell(const Step& s) {
                         number(a->slot) + ").");
     } else if (const auto* f = std::get_if<step::AttackerFailed>(&s)) {
         lines.push_back("The attacker holds nothing that answers " + f->against + ".");
+        passOver_ = true;
     } else if (const auto* e = std::get_if<step::InitiativeEnds>(&s)) {
         lines.push_back(e->defenderCard + " answered by " + e->attackerCard +
                         ": the defender's initiative ends.");
+        passOver_ = true;
     } else if (const auto* ar = std::get_if<step::AttackerRoll>(&s)) {
         const std::string rolls = "The attacker rolls " + attackerRoll(ar->roll) +
                                   " against his rating " + number(ar->rating);
@@ -156,10 +167,21 @@ std::vector<std::string> Teller::tell(const Step& s) {
             lines.push_back(rolls + ": he does not keep the initiative.");
             break;
         case step::Keep::over:
-            // No match, no card left, or alike cards: drawn all the same.
-            lines.push_back(rolls + ": it decides nothing.");
+            // Drawn all the same; the pass so far says why it counts for nothing.
+            if (!passMatched_)
+                lines.push_back(rolls + ": it decides nothing, as the defender did not match.");
+            else if (passOver_)
+                lines.push_back(rolls + ": it decides nothing, the exchange is over.");
+            else if (ar->attackerCard == defenderLast_)
+                lines.push_back(rolls +
+                                ": it decides nothing, as his card and the defender's are "
+                                "both " +
+                                ar->attackerCard + ".");
+            else
+                lines.push_back(rolls + ": it decides nothing, as he has no card left.");
             break;
         }
+        newPass(); // kept, the attacker's card goes to the defender again
     } else if (const auto* end = std::get_if<step::PickEnded>(&s)) {
         if (end->ending)
             lines.push_back(endingWords(*end->ending));

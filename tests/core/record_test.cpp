@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 using namespace card;
@@ -220,7 +221,8 @@ TEST(Record, TellsAPickInPlainWords) {
         "Round 3: the defender plays Flank Left.",
         "The attacker holds nothing that answers Flank Left.",
         "The defender rolls 2 against his rating 5: it decides nothing, the exchange is over.",
-        "The attacker rolls 3.0000002 against his rating 2: it decides nothing.",
+        "The attacker rolls 3.0000002 against his rating 2: it decides nothing, the exchange is "
+        "over.",
         "The attacker cannot answer: the attacker loses.",
         "Pursue, the loser's force 5+ CUs: Winner loses  1 CUs with no elephants; Loser loses  4 "
         "CUs with no elephants.",
@@ -278,6 +280,62 @@ TEST(Record, TellsHowEachCardWasPlayed) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(line(c.played), c.line);
+}
+
+TEST(Record, TellsWhyTheAttackersDieDecidesNothing) {
+    // Rated 6, he would keep the initiative on his 2.5 whenever the die counts.
+    const struct {
+        const char* name;
+        Hand_ attacker, defender;
+        int defenderTactical;
+        std::vector<double> dice;
+        std::string line;
+    } cases[] = {
+        {"no slot matched",
+         {FlankLeft, FrontalAssault},
+         {FrontalAssault},
+         0,
+         {attackerRoll(2.5)},
+         "The attacker rolls 2.50 against his rating 6: it decides nothing, as the defender did "
+         "not match."},
+        {"a counter-play not answered",
+         {FlankLeft, FrontalAssault},
+         {FlankLeft, Probe},
+         6,
+         {face(1), face(1), attackerRoll(2.5)},
+         "The attacker rolls 2.50 against his rating 6: it decides nothing, the exchange is over."},
+        {"alike cards",
+         {FlankLeft, FlankLeft, FrontalAssault},
+         {FlankLeft},
+         0,
+         {face(6), attackerRoll(2.5)},
+         "The attacker rolls 2.50 against his rating 6: it decides nothing, as his card and the "
+         "defender's are both Flank Left."},
+        {"his last card spent on an answer",
+         {FlankLeft, Reserve},
+         {FlankLeft, Probe},
+         6,
+         {face(1), face(1), attackerRoll(2.5)},
+         "The attacker rolls 2.50 against his rating 6: it decides nothing, as he has no card "
+         "left."},
+    };
+    for (const auto& c : cases) {
+        Table t;
+        t.attacker(c.attacker);
+        t.defender(c.defender);
+        t.battle.generalSide = "x";
+        t.battle.attackerTactical = 6;
+        t.battle.defenderTactical = static_cast<std::int16_t>(c.defenderTactical);
+        t.random.add(c.dice);
+        t.play(FlankLeft);
+        EXPECT_EQ(t.random.drawn, static_cast<int>(c.dice.size())) << c.name;
+        const auto lines = tellRecord(t.battle.record);
+        const auto roll = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+            return l.starts_with("The attacker rolls");
+        });
+        ASSERT_NE(roll, lines.end()) << c.name;
+        EXPECT_EQ(*roll, c.line) << c.name;
+    }
 }
 
 namespace {

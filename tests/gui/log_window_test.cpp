@@ -24,10 +24,16 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QWindow>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/qpa/qplatformaccessibility.h>
 #include <QtGui/qpa/qplatformintegration.h>
 #include <gtest/gtest.h>
+
+// A list of lines as the log shows them, one a line, in a failure's message.
+void PrintTo(const QStringList& lines, std::ostream* os) {
+    *os << "\n  " << lines.join(QStringLiteral("\n  ")).toStdString();
+}
 
 namespace {
 
@@ -252,6 +258,8 @@ TEST(LogWindow, StandsBesideTheMainWindowsControlsOnA1024By768Screen) {
     fmLog* log = p.window.logWindow();
     ASSERT_NE(log, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(log));
+    // In front of the maximised main window, whichever of the two the user works in.
+    EXPECT_EQ(log->windowHandle()->transientParent(), p.window.windowHandle());
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     ASSERT_EQ(screen.size(), QSize(1024, 768));
     EXPECT_TRUE(screen.contains(log->frameGeometry())) << log->frameGeometry().x();
@@ -363,7 +371,8 @@ TEST_F(BattleLogTest, TellsAScriptedBattleLineByLineAsItIsPlayed) {
         "Round 2: the defender plays Probe.",
         "The attacker answers Probe with his Probe (slot 2).",
         "The defender rolls 5 against his rating 3: he does not seize the initiative.",
-        "The attacker rolls 3.50 against his rating 2: it decides nothing.",
+        "The attacker rolls 3.50 against his rating 2: it decides nothing, as his card and the "
+        "defender's are both Probe.",
     };
     EXPECT_EQ(lines(), drawn + first);
     ASSERT_EQ(attackerList()->count(), 1);
@@ -376,7 +385,8 @@ TEST_F(BattleLogTest, TellsAScriptedBattleLineByLineAsItIsPlayed) {
         "Round 3: the attacker plays Reserve as Frontal Assault.",
         "The defender could match Frontal Assault, but the attacker's last card cannot be "
         "matched.",
-        "The attacker rolls 3.50 against his rating 2: it decides nothing.",
+        "The attacker rolls 3.50 against his rating 2: it decides nothing, as the defender did "
+        "not match.",
         "No more cards to play: the attacker loses.",
     };
     EXPECT_EQ(lines(), drawn + first + second);
