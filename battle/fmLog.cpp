@@ -1,5 +1,6 @@
 #include "fmLog.h"
 
+#include "app/focusmark.h"
 #include "app/handlers.h"
 #include "app/look.h"
 
@@ -84,6 +85,7 @@ fmLog::fmLog(QWidget* owner) : QDialog(owner) {
     setGeometry(placeOnScreen());
     setMinimumSize(240, 160);
     txtLog->setFocus();
+    markFocus(this);
 }
 
 void fmLog::showLog() {
