@@ -80,10 +80,11 @@ std::vector<std::string> Teller::tell(const Step& s) {
         const char* general = d->general == GeneralSide::attacker   ? "the attacker"
                               : d->general == GeneralSide::defender ? "the defender"
                                                                     : "neither side";
-        lines.push_back("Drawn: attacker " + number(d->attackerCards) + " cards, rating " +
-                        number(d->attackerRating) + "; defender " + number(d->defenderCards) +
-                        " cards, rating " + number(d->defenderRating) + "; Tarvello is with " +
-                        general + ".");
+        const auto cards = [](int n) { return number(n) + (n == 1 ? " card" : " cards"); };
+        lines.push_back("Drawn: attacker " + cards(d->attackerCards) + ", rating " +
+                        number(d->attackerRating) + "; defender " + cards(d->defenderCards) +
+                        ", rating " + number(d->defenderRating) + "; Tarvello is with " + general +
+                        ".");
     } else if (const auto* p = std::get_if<step::AttackerPlayed>(&s)) {
         newPass();
         std::string way = p->card;

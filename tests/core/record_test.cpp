@@ -280,6 +280,9 @@ TEST(Record, TellsHowEachCardWasPlayed) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(line(c.played), c.line);
+    EXPECT_EQ(tellRecord({Drawn{1, 6, 1, 0, GeneralSide::none}}).at(0),
+              "Drawn: attacker 1 card, rating 6; defender 1 card, rating 0; Tarvello is with "
+              "neither side.");
 }
 
 TEST(Record, TellsWhyTheAttackersDieDecidesNothing) {
