@@ -390,6 +390,8 @@ void fmTarvello::buildMenus() {
     menPlay = menuBar()->addMenu(QStringLiteral("Play"));
     menPlay->setObjectName(QStringLiteral("menPlay"));
     menPlay->setFont(captionFont()); // a window of its own: it does not take the bar's font
+    // One item a line, in the menu's order.
+    // clang-format off
     const std::pair<QAction**, void (fmTarvello::*)()> items[] = {
         {&menDraw, &fmTarvello::menDraw_Click},
         {&menClear, &fmTarvello::menClear_Click},
@@ -403,6 +405,7 @@ void fmTarvello::buildMenus() {
                               {"menHide", "Hide Defender"},
                               {"menHelp", "Help"},
                               {"menLog", "Battle Log"}};
+    // clang-format on
     for (std::size_t i = 0; i < std::size(items); ++i) {
         *items[i].first = makeAction(menPlay, names[i][0], names[i][1]);
         menPlay->addAction(*items[i].first);
