@@ -158,10 +158,15 @@ void Advise(benchmark::State& state, Hard h) {
 void AdviseWithin(benchmark::State& state, Hard h) {
     At at(h);
     odds::Advice a;
+    std::size_t peak = 0;
     for (auto _ : state) {
+        const std::size_t before = heapNow;
+        heapPeak = before;
         odds::Search search(h.attackerRating, h.defenderRating);
         a = search.adviseWithin(at.battle, std::chrono::seconds(1));
+        peak = heapPeak - before;
     }
+    state.counters["peak_MiB"] = static_cast<double>(peak) / (1 << 20);
     state.counters["sampled"] = a.sampled ? 1 : 0;
     state.counters["battles"] = static_cast<double>(a.battles);
 }

@@ -11,7 +11,7 @@ namespace odds {
 
 namespace {
 // The tables' bounds: 24 bytes an entry, at most half the slots in use, so about 48 and
-// 96 MiB at most.
+// 96 MiB at most (and half as much again while the larger one grows for the last time).
 constexpr std::size_t maxPositions = std::size_t{1} << 20;
 constexpr std::size_t maxDraws = std::size_t{1} << 21;
 
@@ -437,6 +437,10 @@ Move Search::sampledMove(const Battle& b) {
         greedy_ = std::make_unique<Search>(attackerRating_, defenderRating_);
         greedy_->onePickAhead_ = true;
         greedy_->known_ = &positions_;
+        // It looks one pick ahead only and keeps no positions; its states get a quarter of
+        // the room, so that both searches together stay within the bound.
+        greedy_->positions_ = ChanceTable(1024);
+        greedy_->draws_ = ChanceTable(maxDraws / 4);
     }
     greedy_->stop_ = stop_;
     const Move m = greedy_->best(b);
