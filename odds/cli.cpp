@@ -290,8 +290,9 @@ int runSetup(const Arguments& a, std::ostream& out, std::ostream& err, bool term
         s.choosing = Choosing::best;
     else
         throw BadArgument("--choice: " + quoted(choice) + " is not random, first or best");
-    if (s.choosing == Choosing::best && std::max(s.attackerCards, s.defenderCards) > adviseLimit)
-        throw BadArgument("--choice best takes hands of up to " + std::to_string(adviseLimit) +
+    if (s.choosing == Choosing::best &&
+        std::max(s.attackerCards, s.defenderCards) > bestChoiceLimit)
+        throw BadArgument("--choice best takes hands of up to " + std::to_string(bestChoiceLimit) +
                           " cards a side, not " +
                           std::to_string(std::max(s.attackerCards, s.defenderCards)));
     s.battles = wholeNumber("--battles", a.get("--battles").value_or("200000"), 1, 1000000000);
@@ -432,8 +433,7 @@ int runAdvise(const Arguments& a, std::ostream& out) {
     const int largest = std::max(cardsIn(attacker), cardsIn(defender));
     if (largest > adviseLimit)
         throw BadArgument("advise takes positions of up to " + std::to_string(adviseLimit) +
-                          " cards a side (within a second); this one has " +
-                          std::to_string(largest));
+                          " cards a side; this one has " + std::to_string(largest));
 
     Cards cards;
     struct : RandomSource {
@@ -446,7 +446,7 @@ int runAdvise(const Arguments& a, std::ostream& out) {
         }
         bool yesNo(const std::string&, const std::string&) override { return false; }
     } noQuestions;
-    EndingRecorder recorder;
+    NoPursuit recorder;
     Battle b(cards, noDice, noQuestions, recorder);
     b.Form_Load();
     setPosition(b, attacker, defender, attackerRating, defenderRating, general, played);
@@ -587,7 +587,7 @@ std::string helpText() {
            "                        (default); first: the first card of his list; best: the\n"
            "                        card and way with the highest exact chance, as advise gives\n"
            "                        it (hands of up to " +
-           limit +
+           std::to_string(bestChoiceLimit) +
            " cards a side; --reserve and\n"
            "                        --probe then do not apply)\n"
            "  --battles N           battles to deal (default 200000)\n"
@@ -603,7 +603,7 @@ std::string helpText() {
            "Envelopment and a Probe as Probe before other ways. Positions of up to " +
            limit +
            "\n"
-           "cards a side are taken (each within a second on one core); larger ones are refused.\n"
+           "cards a side are taken, every hand the draw deals; larger ones are refused.\n"
            "  --attacker CARDS      the attacker's hand, e.g. \"Probe,Reserve,Flank Left\"\n"
            "  --defender CARDS      the defender's hand (may be empty)\n"
            "  --attacker-rating R   1 to 6\n"
