@@ -235,6 +235,8 @@ double Search::moveValue(const Battle& b, const Move& m, std::size_t depth, doub
         copyBattle(f.battle, b);
     f.random.clear();
     do {
+        if (stop_ && stop_->load(std::memory_order_relaxed))
+            throw Stopped{};
         copyPlay(f.battle, b);
         f.random.start();
         f.recorder.reset();
@@ -264,9 +266,19 @@ std::vector<Choice> Search::advise(const Battle& b) {
     prepare(b);
     std::vector<Choice> out;
     const General g = generalOf(b);
-    for (const Move& m : movesOf(b))
-        out.push_back({m, moveName(m, g), moveValue(b, m, 0, 0)});
+    for (const Move& m : movesOf(b)) {
+        const double c = moveValue(b, m, 0, 0);
+        out.push_back({m, moveName(m, g), c, c, c, 0});
+    }
     return out;
+}
+
+Advice Search::adviseWithin(const Battle& b, std::chrono::milliseconds) {
+    Advice a;
+    a.choices = advise(b);
+    for (Choice& c : a.choices)
+        c.low = c.high = c.chance;
+    return a;
 }
 
 Move Search::best(const Battle& b) {

@@ -4,7 +4,10 @@
 #include "dice.h"
 #include "drive.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -20,6 +23,32 @@ struct Choice {
     Move move;
     std::string name;
     double chance = 0;
+    /// A 95 % interval around a sampled chance; for an exact one both are the chance.
+    double low = 0, high = 0;
+    /// The battles dealt for a sampled chance; 0 for an exact one.
+    std::int64_t battles = 0;
+};
+
+/// How sampled battles are played after the way being judged: at each later pick the
+/// attacker plays the way with the highest exact chance when the search can work the
+/// position out quickly, and otherwise the greedy way (the one with the highest chance of
+/// winning at this pick and the lowest of losing at it).
+inline constexpr const char* sampledPlay = "best where small enough to work out, else greedy";
+
+/// Advice within a time limit: exact when the search finished in time, else sampled.
+struct Advice {
+    std::vector<Choice> choices;
+    /// True when the chances are shares of sampled battles (with their intervals) because
+    /// the exact search did not finish in time.
+    bool sampled = false;
+    /// The battles dealt over all choices (0 when exact).
+    std::int64_t battles = 0;
+};
+
+/// Thrown by a search once its stop flag is set (Search::setStop) or its time is up. The
+/// search stays usable: what it kept is exact.
+struct Stopped : std::exception {
+    const char* what() const noexcept override { return "the search was stopped"; }
 };
 
 /// Exact chances for the positions of one battle's ratings. The chance of a position is the
@@ -38,9 +67,18 @@ class Search {
     Search(const Search&) = delete;
     Search& operator=(const Search&) = delete;
 
+    /// While `*stop` is true, advise() and chanceOf() give up within a few milliseconds by
+    /// throwing Stopped (a null pointer: never). The flag may be set from another thread.
+    void setStop(const std::atomic<bool>* stop) { stop_ = stop; }
+
     /// Every way of playing each card now, with its chance (the battle must not be decided
     /// and the attacker must hold a card).
     std::vector<Choice> advise(const Battle& b);
+    /// As advise(), but within about `limit`: the exact search has half of it; when it has
+    /// not finished by then, battles from this position are dealt with the program's dice
+    /// for the rest of the time, round the choices, played after each choice as
+    /// `sampledPlay` says, and each chance is the share won. The stop flag applies too.
+    Advice adviseWithin(const Battle& b, std::chrono::milliseconds limit);
     /// The way with the highest chance.
     Move best(const Battle& b);
     /// The chance of one way of playing now, best play afterwards.
@@ -78,6 +116,7 @@ class Search {
     std::unordered_map<DrawKey, double, DrawKeyHash> draws_;
     std::vector<std::unique_ptr<Frame>> frames_;
     std::uint64_t replays_ = 0;
+    const std::atomic<bool>* stop_ = nullptr;
 };
 
 } // namespace odds

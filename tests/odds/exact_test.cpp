@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <random>
+#include <thread>
 
 using namespace card;
 using odds::General;
@@ -234,5 +236,45 @@ TEST(Search, BestTakesTheFirstOfEqualWays) {
     const odds::Move reserve = search.best(q.battle);
     EXPECT_EQ(reserve.card, Reserve);
     EXPECT_EQ(reserve.reserve, ReserveOption::optEnv);
+}
+} // namespace
+
+namespace {
+// A hard position: hands spread over every kind, the general beside the attacker.
+odds::Counts spread(int n, int from) {
+    odds::Counts c{};
+    for (int i = 0; i < n; ++i)
+        ++c[static_cast<std::size_t>((i + from) % 6)];
+    return c;
+}
+
+TEST(Search, AStopFlagEndsTheSearchAndLeavesItUsable) {
+    Position p({FlankLeft, FrontalAssault, Probe}, {FrontalAssault, Reserve, Probe}, 3, 4,
+               General::attacker);
+    std::atomic<bool> stop{true};
+    odds::Search search(3, 4);
+    search.setStop(&stop);
+    EXPECT_THROW(search.advise(p.battle), odds::Stopped);
+    EXPECT_THROW(search.chanceOf(p.battle, {Probe}), odds::Stopped);
+    stop = false;
+    odds::Search fresh(3, 4);
+    const auto x = search.advise(p.battle), y = fresh.advise(p.battle);
+    ASSERT_EQ(x.size(), y.size());
+    for (std::size_t i = 0; i < x.size(); ++i)
+        EXPECT_EQ(x[i].chance, y[i].chance) << x[i].name;
+}
+
+TEST(Search, AStopFromAnotherThreadEndsALongSearch) {
+    Position p({}, {}, 2, 3, General::attacker);
+    odds::setPosition(p.battle, spread(20, 0), spread(20, 3), 2, 3, General::attacker);
+    std::atomic<bool> stop{false};
+    odds::Search search(2, 3);
+    search.setStop(&stop);
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        stop = true;
+    });
+    EXPECT_THROW(search.advise(p.battle), odds::Stopped);
+    stopper.join();
 }
 } // namespace
