@@ -94,7 +94,7 @@ int advise(int n, bool quick) {
                         Cards cards;
                         NoDice dice;
                         NoQuestions questions;
-                        odds::EndingRecorder recorder;
+                        odds::NoPursuit recorder;
                         Battle b(cards, dice, questions, recorder);
                         b.Form_Load();
                         odds::setPosition(b, attacker, defender, a, d,

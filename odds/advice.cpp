@@ -30,9 +30,8 @@ Advised adviseOn(const AdviseRequest& r) {
         }
         bool yesNo(const std::string&, const std::string&) override { return false; }
     } noQuestions;
-    EndingRecorder recorder;
-    Battle b(cards, noDice, noQuestions, recorder);
-    recorder.battle = &b;
+    NoPursuit pursuit;
+    Battle b(cards, noDice, noQuestions, pursuit);
     b.Form_Load();
     setPosition(b, r.attacker, r.defender, r.attackerRating, r.defenderRating, r.general,
                 r.defenderPlayed);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -33,7 +34,10 @@ struct Choice {
 /// attacker plays the way with the highest exact chance when the search can work the
 /// position out quickly, and otherwise the greedy way (the one with the highest chance of
 /// winning at this pick and the lowest of losing at it).
-inline constexpr const char* sampledPlay = "best where small enough to work out, else greedy";
+inline constexpr const char* sampledPlay =
+    "then best play while both hands hold at most 6 cards, greedy play before that";
+/// The largest hand, on either side, at which sampled battles play the exact best way.
+inline constexpr int sampledExactReach = 6;
 
 /// Advice within a time limit: exact when the search finished in time, else sampled.
 struct Advice {
@@ -51,8 +55,39 @@ struct Stopped : std::exception {
     const char* what() const noexcept override { return "the search was stopped"; }
 };
 
+/// A table of worked-out chances by a two-word key, open addressing over a power-of-two
+/// array. It is a cache: once it would outgrow its bound it is emptied and filled afresh, so
+/// a long search keeps its memory bounded and only works some states out twice.
+class ChanceTable {
+  public:
+    struct Key {
+        std::uint64_t a = 0, b = 0;
+        bool operator==(const Key&) const = default;
+    };
+    explicit ChanceTable(std::size_t maxEntries) : maxEntries_(maxEntries) {}
+    const double* find(const Key& k) const;
+    void insert(const Key& k, double chance);
+    std::size_t size() const { return used_; }
+    std::size_t bytes() const { return slots_.capacity() * sizeof(Slot); }
+    /// How often the table was emptied for room.
+    std::size_t flushes() const { return flushes_; }
+
+  private:
+    struct Slot {
+        Key key;
+        double chance;
+    };
+    // No key has every bit of its first word set: the search's keys use fewer than 64 bits.
+    static constexpr std::uint64_t emptyWord = ~std::uint64_t{0};
+    std::size_t slotOf(const Key& k) const;
+    void grow();
+    std::vector<Slot> slots_;
+    std::size_t used_ = 0, maxEntries_, flushes_ = 0;
+};
+
 /// Exact chances for the positions of one battle's ratings. The chance of a position is the
-/// chance that the battle's first ending is "Cannot match, Attacker wins", with the attacker
+/// chance that the battle's ending (the first a pick leaves shown, `Battle::decided`) is
+/// "Cannot match, Attacker wins", with the attacker
 /// taking at every later pick the way that makes it highest (the first in list order on a
 /// tie). Positions already worked out are kept, so one search serves many questions.
 class Search {
@@ -87,36 +122,45 @@ class Search {
     /// Positions worked out so far, and picks replayed.
     std::size_t positions() const { return positions_.size(); }
     std::uint64_t replays() const { return replays_; }
+    /// States within picks kept now, how often a table was emptied for room, and the bytes
+    /// the tables hold.
+    std::size_t states() const { return draws_.size(); }
+    std::size_t flushes() const { return positions_.flushes() + draws_.flushes(); }
+    std::size_t bytes() const { return positions_.bytes() + draws_.bytes(); }
 
   private:
     struct Frame;
     class PathRandom;
-    struct DrawKey {
-        std::uint64_t position, draw;
-        bool operator==(const DrawKey&) const = default;
-    };
-    struct DrawKeyHash {
-        std::size_t operator()(const DrawKey& k) const {
-            return std::hash<std::uint64_t>()(k.position * 0x9e3779b97f4a7c15ULL ^ k.draw);
-        }
-    };
+    using DrawKey = ChanceTable::Key;
 
     double value(const Battle& b, std::size_t depth);
+    /// Throws Stopped once the stop flag is set or the time is up.
+    void checkStop();
+    /// The way the sampled battles play at a later pick (see `sampledPlay`).
+    Move sampledMove(const Battle& b);
     /// The chance of a way; once it cannot reach `bar`, less than `bar` (and not exact).
     double moveValue(const Battle& b, const Move& m, std::size_t depth, double bar);
     Frame& frame(std::size_t depth);
     void prepare(const Battle& b);
     std::uint64_t positionKey(const Battle& b) const;
-    DrawKey drawKey(const Battle& b, bool defenderRolls, const EndingRecorder& r) const;
+    DrawKey drawKey(const Battle& b, bool defenderRolls) const;
 
     int attackerRating_, defenderRating_;
     Dice dice_;
     bool shortcuts_;
-    std::unordered_map<std::uint64_t, double> positions_;
-    std::unordered_map<DrawKey, double, DrawKeyHash> draws_;
+    ChanceTable positions_, draws_;
     std::vector<std::unique_ptr<Frame>> frames_;
     std::uint64_t replays_ = 0;
     const std::atomic<bool>* stop_ = nullptr;
+    /// When set, the search stops (throws Stopped) once the clock passes it.
+    std::optional<std::chrono::steady_clock::time_point> deadline_;
+    /// Greedy: the chance of a position after the pick, when the pick does not decide the
+    /// battle, counts as one half instead of being worked out.
+    bool onePickAhead_ = false;
+    /// The greedy search that plays the larger positions of sampled battles, and the ways it
+    /// chose, by position.
+    std::unique_ptr<Search> greedy_;
+    std::unordered_map<std::uint64_t, Move> greedyMoves_;
 };
 
 } // namespace odds
