@@ -117,7 +117,7 @@ void writeAdviceText(std::ostream& out, const AdviseRequest& r, const Advised& a
     }
     out << "SAMPLED, not exact: the exact search did not finish within "
         << (a.seconds ? seconds(*a.seconds) + " s" : std::string("its time")) << ".\n"
-        << a.advice.battles << " battles dealt from this position, each way played now and then "
+        << a.advice.battles << " battles dealt from this position, each way played now, "
         << sampledPlay << ".\n\n"
         << "Chance that the attacker wins (the defender cannot match), sampled:\n";
     std::string head = "  ";
