@@ -115,8 +115,8 @@ void writeAdviceText(std::ostream& out, const AdviseRequest& r, const Advised& a
         }
         return;
     }
-    out << "SAMPLED, not exact: the exact search did not finish within "
-        << (a.seconds ? seconds(*a.seconds) + " s" : std::string("its time")) << ".\n"
+    out << "SAMPLED, not exact: the exact search did not finish in time"
+        << (a.seconds ? " (--time " + seconds(*a.seconds) + ")" : std::string()) << ".\n"
         << a.advice.battles << " battles dealt from this position, each way played now, "
         << sampledPlay << ".\n\n"
         << "Chance that the attacker wins (the defender cannot match), sampled:\n";

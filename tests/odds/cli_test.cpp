@@ -324,7 +324,8 @@ TEST(SampledAdvice, IsLabelledWithItsIntervalsAndBattles) {
     std::ostringstream text;
     odds::writeAdviceText(text, r, a);
     EXPECT_NE(text.str().find("SAMPLED, not exact"), std::string::npos) << text.str();
-    EXPECT_NE(text.str().find("within 0.5 s"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("did not finish in time (--time 0.5)"), std::string::npos)
+        << text.str();
     EXPECT_NE(text.str().find("3000 battles"), std::string::npos) << text.str();
     EXPECT_NE(text.str().find("Probe        62.50 %   60.00 - 65.00 %        2000   best"),
               std::string::npos)
