@@ -267,8 +267,9 @@ SetupRequest setupRequest(const Options& o) {
         s.choosing = Choosing::best;
     else
         throw BadArgument("--choice: " + quoted(choice) + " is not random, first or best");
-    if (s.choosing == Choosing::best && std::max(s.attackerCards, s.defenderCards) > adviseLimit)
-        throw BadArgument("--choice best takes hands of up to " + std::to_string(adviseLimit) +
+    if (s.choosing == Choosing::best &&
+        std::max(s.attackerCards, s.defenderCards) > bestChoiceLimit)
+        throw BadArgument("--choice best takes hands of up to " + std::to_string(bestChoiceLimit) +
                           " cards a side, not " +
                           std::to_string(std::max(s.attackerCards, s.defenderCards)));
     s.battles = wholeNumber("--battles", o.get("--battles").value_or("200000"), 1, 1000000000);
@@ -317,8 +318,7 @@ AdviseRequest adviseRequest(const Options& o) {
     const int largest = std::max(cardsIn(r.attacker), cardsIn(r.defender));
     if (largest > adviseLimit)
         throw BadArgument("advise takes positions of up to " + std::to_string(adviseLimit) +
-                          " cards a side (within a second); this one has " +
-                          std::to_string(largest));
+                          " cards a side; this one has " + std::to_string(largest));
     return r;
 }
 } // namespace

@@ -82,8 +82,10 @@ void ChanceTable::insert(const Key& k, double chance) {
         grow();
     for (std::size_t i = slotOf(k);; i = (i + 1) & (slots_.size() - 1)) {
         Slot& s = slots_[i];
-        if (s.key == k)
+        if (s.key == k) {
+            s.chance = chance;
             return;
+        }
         if (s.key.a == emptyWord) {
             s = {k, chance};
             ++used_;
@@ -282,10 +284,15 @@ Search::DrawKey Search::drawKey(const Battle& b, bool defenderRolls) const {
     return {positionKey(b), d};
 }
 
-double Search::value(const Battle& b, std::size_t depth) {
+Search::Bound Search::value(const Battle& b, std::size_t depth, double need) {
+    // A position's entry holds its chance, or, when it was left unfinished, a bound it stays
+    // below (kept as -1 - bound): enough as long as nobody needs more than that bound.
     const std::uint64_t key = positionKey(b);
-    if (const double* known = positions_.find({key, 0}))
-        return *known;
+    const double* known = positions_.find({key, 0});
+    if (known && *known >= 0)
+        return {*known, true};
+    if (known && -1 - *known < need)
+        return {-1 - *known, false};
     // The ways are tried rarest against the defender's hand first: a card he holds no answer
     // to tends to be the best way, and once a way wins for certain the others are not needed;
     // a good way found early also cuts the later ones short. The order changes no chance.
@@ -299,17 +306,33 @@ double Search::value(const Battle& b, std::size_t depth) {
     };
     std::stable_sort(moves.begin(), moves.end(),
                      [&](const Move& x, const Move& y) { return answers(x) < answers(y); });
-    double best = 0;
+    // The best chance found, and the highest bound of the ways cut short: each of those was
+    // cut below the best chance of its time or below `need`.
+    double best = 0, cut = 0;
     for (const Move& m : moves) {
-        best = std::max(best, moveValue(b, m, depth, best));
+        const Bound v = moveValue(b, m, depth, std::max(best, need));
+        if (v.exact)
+            best = std::max(best, v.chance);
+        else
+            cut = std::max(cut, v.chance);
         if (best == 1)
             break;
     }
-    positions_.insert({key, 0}, best);
-    return best;
+    if (best >= cut) {
+        positions_.insert({key, 0}, best);
+        return {best, true};
+    }
+    // No way reaches `need`: the position's chance is at most the highest bound.
+    positions_.insert({key, 0}, -1 - cut);
+    return {cut, false};
 }
 
-double Search::moveValue(const Battle& b, const Move& m, std::size_t depth, double bar) {
+Search::Bound Search::moveValue(const Battle& b, const Move& m, std::size_t depth, double bar) {
+    // With a bar, a way that can no longer reach it is left unfinished (with a margin for
+    // rounding, so that only a clearly worse way is cut): what it gives then is a bound its
+    // chance stays below. Each position after the pick is asked only for what the way still
+    // needs from it.
+    const double margin = 1e-9;
     Frame& f = frame(depth);
     if (depth == 0)
         copyBattle(f.battle, b);
@@ -321,23 +344,28 @@ double Search::moveValue(const Battle& b, const Move& m, std::size_t depth, doub
         ++replays_;
         play(f.battle, m);
         const double p = f.random.finish();
-        if (f.random.settled())
+        if (f.random.settled()) {
             f.random.add(p, p * f.random.known());
-        else if (f.battle.decided)
+        } else if (f.battle.decided) {
             f.random.add(p, *f.battle.decided == Ending::defenderCannotMatch ? p : 0);
-        else
-            f.random.add(p, p * (onePickAhead_ ? 0.5 : value(f.battle, depth + 1)));
-        // A way that can no longer beat the best one found is left unfinished (with a margin
-        // for rounding, so that only a clearly worse way is cut).
-        if (bar > 0 && f.random.bound() < bar - 1e-9)
-            return f.random.bound();
+        } else if (onePickAhead_) {
+            f.random.add(p, p * 0.5);
+        } else {
+            const double need = bar > 0 && p > 0 ? 1 - (f.random.bound() - (bar - margin)) / p : 0;
+            const Bound v = value(f.battle, depth + 1, need);
+            f.random.add(p, p * v.chance);
+            if (!v.exact)
+                return {f.random.bound(), false};
+        }
+        if (bar > 0 && f.random.bound() < bar - margin)
+            return {f.random.bound(), false};
     } while (f.random.advance());
-    return f.random.total();
+    return {f.random.total(), true};
 }
 
 double Search::chanceOf(const Battle& b, const Move& m) {
     prepare(b);
-    return moveValue(b, m, 0, 0);
+    return moveValue(b, m, 0, 0).chance;
 }
 
 std::vector<Choice> Search::advise(const Battle& b) {
@@ -345,7 +373,7 @@ std::vector<Choice> Search::advise(const Battle& b) {
     std::vector<Choice> out;
     const General g = generalOf(b);
     for (const Move& m : movesOf(b)) {
-        const double c = moveValue(b, m, 0, 0);
+        const double c = moveValue(b, m, 0, 0).chance;
         out.push_back({m, moveName(m, g), c, c, c, 0});
     }
     return out;
@@ -440,7 +468,7 @@ Move Search::best(const Battle& b) {
     Move bestMove;
     double bestChance = -1;
     for (const Move& m : movesOf(b)) {
-        const double c = moveValue(b, m, 0, 0);
+        const double c = moveValue(b, m, 0, 0).chance;
         if (c > bestChance + tieTolerance) {
             bestChance = c;
             bestMove = m;

@@ -15,9 +15,12 @@
 
 namespace odds {
 
-/// The largest hand, on either side, that `advise` takes on: above it the worst positions
-/// take longer than a second on one core (docs/PERFORMANCE.md has the measurements).
-inline constexpr int adviseLimit = 10;
+/// The largest hand, on either side, that `advise` takes on: every hand the draw deals
+/// (docs/PERFORMANCE.md has how long the hardest take; adviseWithin bounds the time).
+inline constexpr int adviseLimit = Hand::size;
+/// The largest hand, on either side, for setup's best play: every pick of every battle asks
+/// the search anew, so the hands stay small enough for that to be quick.
+inline constexpr int bestChoiceLimit = 10;
 
 /// The chance of one way of playing a card now.
 struct Choice {
@@ -66,6 +69,7 @@ class ChanceTable {
     };
     explicit ChanceTable(std::size_t maxEntries) : maxEntries_(maxEntries) {}
     const double* find(const Key& k) const;
+    /// Sets the chance kept for a key.
     void insert(const Key& k, double chance);
     std::size_t size() const { return used_; }
     std::size_t bytes() const { return slots_.capacity() * sizeof(Slot); }
@@ -133,13 +137,20 @@ class Search {
     class PathRandom;
     using DrawKey = ChanceTable::Key;
 
-    double value(const Battle& b, std::size_t depth);
+    /// A chance, or a bound it stays below when its search was cut short.
+    struct Bound {
+        double chance;
+        bool exact;
+    };
+    /// The chance of a position, exact when it reaches `need`; below `need` it may be only a
+    /// bound.
+    Bound value(const Battle& b, std::size_t depth, double need);
     /// Throws Stopped once the stop flag is set or the time is up.
     void checkStop();
     /// The way the sampled battles play at a later pick (see `sampledPlay`).
     Move sampledMove(const Battle& b);
-    /// The chance of a way; once it cannot reach `bar`, less than `bar` (and not exact).
-    double moveValue(const Battle& b, const Move& m, std::size_t depth, double bar);
+    /// The chance of a way; once it cannot reach `bar`, a bound below `bar`.
+    Bound moveValue(const Battle& b, const Move& m, std::size_t depth, double bar);
     Frame& frame(std::size_t depth);
     void prepare(const Battle& b);
     std::uint64_t positionKey(const Battle& b) const;

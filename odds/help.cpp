@@ -33,7 +33,7 @@ std::string helpText() {
            "                        (default); first: the first card of his list; best: the\n"
            "                        card and way with the highest exact chance, as advise gives\n"
            "                        it (hands of up to " +
-           limit +
+           std::to_string(bestChoiceLimit) +
            " cards a side; --reserve and\n"
            "                        --probe then do not apply)\n"
            "  --battles N           battles to deal (default 200000)\n"
@@ -49,7 +49,7 @@ std::string helpText() {
            "Envelopment and a Probe as Probe before other ways. Positions of up to " +
            limit +
            "\n"
-           "cards a side are taken (each within a second on one core); larger ones are refused.\n"
+           "cards a side are taken, every hand the draw deals; larger ones are refused.\n"
            "  --attacker CARDS      the attacker's hand, e.g. \"Probe,Reserve,Flank Left\": card\n"
            "                        names in any letter case, separated by commas (a blank\n"
            "                        after a comma is allowed)\n"

@@ -140,9 +140,11 @@ INSTANTIATE_TEST_SUITE_P(
             "Probe: 9 across both hands"},
         Bad{with(adviseArgs, "--attacker",
                  "Frontal Assault,Frontal Assault,Frontal Assault,Frontal Assault,"
-                 "Frontal Assault,Frontal Assault,Flank Left,Flank Left,Flank Left,"
-                 "Flank Left,Flank Right"),
-            "up to 10 cards a side"},
+                 "Frontal Assault,Frontal Assault,Frontal Assault,Frontal Assault,"
+                 "Frontal Assault,Frontal Assault,Frontal Assault,Frontal Assault,"
+                 "Flank Right,Flank Right,Flank Right,Flank Right,Flank Right,"
+                 "Flank Right,Flank Right,Flank Right,Envelopment"),
+            "a hand holds at most 20"},
         Bad{with(adviseArgs, "--defender-rating", "-1"), "--defender-rating"},
         Bad{without(adviseArgs, "--defender"), "needs --defender"},
         Bad{with(adviseArgs, "--battles", "5"), "unknown option \"--battles\""},
