@@ -16,6 +16,7 @@ class QInputDialog;
 class QMenu;
 class QRadioButton;
 class fmHelp;
+class fmLog;
 class OddsPanel;
 class PursuitWindow;
 
@@ -82,12 +83,15 @@ class fmTarvello : public QMainWindow {
     void menDef_Click();
     void menHide_Click();
     void menHelp_Click();
+    void menLog_Click();
     void menOdds_Click();
     void menEnd_Click();
     void cmbAttacker_Click(int picked);
 
     /// The help window, once it has been opened.
     fmHelp* helpWindow() const;
+    /// The battle log, once it has been opened.
+    fmLog* logWindow() const;
 
   protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -111,11 +115,14 @@ class fmTarvello : public QMainWindow {
     /// After a handler failed: reports it and shows the battle as it stands.
     void failed(const char* name) noexcept;
     void showState();
+    /// The open log tells the battle's record as it stands.
+    void followLog();
     void closeOtherWindows();
 
     Battle& battle_;
     PursuitWindow& pursuit_;
     QPointer<fmHelp> help_;
+    QPointer<fmLog> log_;
 
     PictureBox* picHead = nullptr;
     QLabel* Label3 = nullptr;
@@ -144,6 +151,7 @@ class fmTarvello : public QMainWindow {
     QAction* menDef = nullptr;
     QAction* menHide = nullptr;
     QAction* menHelp = nullptr;
+    QAction* menLog = nullptr;
     QAction* menOdds = nullptr;
     QPointer<OddsPanel> odds_;
 };

@@ -3,9 +3,10 @@
 //   Advise/<position>    one advise with a fresh search on the hardest positions found, on one
 //                        core, with its peak heap and the picks replayed
 //   AdviseWithin/...     the same within a second: sampled when the exact search runs out
-// and one helper that is no benchmark:
+// and two helpers that are no benchmarks:
 //   odds_bench find N SECONDS [SEED]   climbs towards the hardest position of N cards a side
 //                                      (most picks replayed) and prints it as a table line
+//   odds_bench survey N DEALS [SEED]   advise's times over random deals of N cards a side
 #include "odds/exact.h"
 #include "odds/setup.h"
 
@@ -130,8 +131,8 @@ std::string nameOf(const Hard& h) {
 const std::vector<Hard> hardest{
     {{1, 1, 2, 2, 2, 2}, {1, 2, 2, 2, 1, 2}, 1, 5, odds::General::attacker},
     {{1, 2, 2, 2, 3, 2}, {1, 2, 3, 2, 2, 2}, 2, 5, odds::General::attacker},
-    {{2, 3, 2, 3, 3, 2}, {2, 3, 3, 3, 2, 2}, 1, 4, odds::General::attacker},
-    {{3, 3, 3, 6, 3, 2}, {3, 3, 4, 6, 2, 2}, 1, 5, odds::General::attacker},
+    {{2, 3, 2, 2, 4, 2}, {2, 3, 3, 2, 3, 2}, 2, 5, odds::General::attacker},
+    {{2, 5, 3, 4, 4, 2}, {2, 4, 5, 4, 3, 2}, 1, 5, odds::General::attacker},
 };
 
 void Advise(benchmark::State& state, Hard h) {
@@ -157,10 +158,15 @@ void Advise(benchmark::State& state, Hard h) {
 void AdviseWithin(benchmark::State& state, Hard h) {
     At at(h);
     odds::Advice a;
+    std::size_t peak = 0;
     for (auto _ : state) {
+        const std::size_t before = heapNow;
+        heapPeak = before;
         odds::Search search(h.attackerRating, h.defenderRating);
         a = search.adviseWithin(at.battle, std::chrono::seconds(1));
+        peak = heapPeak - before;
     }
+    state.counters["peak_MiB"] = static_cast<double>(peak) / (1 << 20);
     state.counters["sampled"] = a.sampled ? 1 : 0;
     state.counters["battles"] = static_cast<double>(a.battles);
 }
@@ -270,9 +276,54 @@ int find(int n, double seconds, unsigned seed) {
                 nameOf(best).c_str(), static_cast<unsigned long long>(bestCost));
     return 0;
 }
+
+// How long advise takes over random deals of n cards a side, ratings and general's place
+// alike: the share answered exactly within a second, and the spread of the times.
+int survey(int n, int deals, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::vector<double> times;
+    std::size_t peak = 0;
+    for (int i = 0; i < deals; ++i) {
+        Hard h{};
+        std::vector<int> deck;
+        for (std::size_t k = 0; k < 6; ++k)
+            deck.insert(deck.end(), static_cast<std::size_t>(odds::deckCopies[k]),
+                        static_cast<int>(k));
+        std::shuffle(deck.begin(), deck.end(), rng);
+        for (int j = 0; j < n; ++j) {
+            ++h.attacker[static_cast<std::size_t>(deck[static_cast<std::size_t>(j)])];
+            ++h.defender[static_cast<std::size_t>(deck[static_cast<std::size_t>(n + j)])];
+        }
+        h.attackerRating = 1 + static_cast<int>(rng() % 6);
+        h.defenderRating = static_cast<int>(rng() % 7);
+        h.general = static_cast<odds::General>(rng() % 3);
+        At at(h);
+        const std::size_t before = heapNow;
+        heapPeak = before;
+        const auto start = std::chrono::steady_clock::now();
+        odds::Search search(h.attackerRating, h.defenderRating);
+        search.advise(at.battle);
+        times.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        peak = std::max(peak, heapPeak - before);
+    }
+    std::sort(times.begin(), times.end());
+    const auto within = std::upper_bound(times.begin(), times.end(), 1.0) - times.begin();
+    auto at = [&](double q) {
+        return times[static_cast<std::size_t>(q * static_cast<double>(times.size() - 1))];
+    };
+    std::printf("%d random deals of %d a side: %.1f %% exact within 1 s; median %.3f s, 90 %% "
+                "%.3f s, 99 %% %.3f s, slowest %.3f s; peak heap %.1f MiB\n",
+                deals, n, 100.0 * static_cast<double>(within) / static_cast<double>(deals), at(0.5),
+                at(0.9), at(0.99), times.back(), static_cast<double>(peak) / (1 << 20));
+    return 0;
+}
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 3 && std::string(argv[1]) == "survey")
+        return survey(std::atoi(argv[2]), std::atoi(argv[3]),
+                      argc > 4 ? static_cast<unsigned>(std::atoi(argv[4])) : 1U);
     if (argc > 3 && std::string(argv[1]) == "find")
         return find(std::atoi(argv[2]), std::atof(argv[3]),
                     argc > 4 ? static_cast<unsigned>(std::atoi(argv[4])) : 1U);

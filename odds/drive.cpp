@@ -85,36 +85,16 @@ General generalOf(const Battle& b) {
     return General::none;
 }
 
+// The card each option plays as comes from the frames' table; no option chosen plays the
+// default way.
 const char* reserveWay(ReserveOption r) {
-    switch (r) {
-    case ReserveOption::optFA:
-        return "Frontal Assault";
-    case ReserveOption::optFL:
-        return "Flank Left";
-    case ReserveOption::optFR:
-        return "Flank Right";
-    case ReserveOption::optP:
-        return "Probe";
-    case ReserveOption::optEnv:
-    case ReserveOption::none:
-        break;
-    }
-    return "Envelopment";
+    const std::string* c = cardOf(r);
+    return c ? c->c_str() : card::Envelopment.c_str();
 }
 
 const char* probeWay(ProbeOption p) {
-    switch (p) {
-    case ProbeOption::optTarvelloEnv:
-        return "Envelopment";
-    case ProbeOption::optTarvelloFL:
-        return "Flank Left";
-    case ProbeOption::optTarvelloFR:
-        return "Flank Right";
-    case ProbeOption::optTarvelloProbe:
-    case ProbeOption::none:
-        break;
-    }
-    return "Probe";
+    const std::string* c = cardOf(p);
+    return c ? c->c_str() : card::Probe.c_str();
 }
 
 namespace {

@@ -11,7 +11,7 @@ namespace odds {
 
 namespace {
 // The tables' bounds: 24 bytes an entry, at most half the slots in use, so about 48 and
-// 96 MiB at most.
+// 96 MiB at most (and half as much again while the larger one grows for the last time).
 constexpr std::size_t maxPositions = std::size_t{1} << 20;
 constexpr std::size_t maxDraws = std::size_t{1} << 21;
 
@@ -379,7 +379,10 @@ Search::Bound Search::moveValue(const Battle& b, const Move& m, std::size_t dept
         } else if (f.battle.decided) {
             f.random.add(p, *f.battle.decided == Ending::defenderCannotMatch ? p : 0);
         } else if (onePickAhead_) {
-            f.random.add(p, p * 0.5);
+            // The position after the pick at the chance the exact search kept for it, or at
+            // one half when it kept none.
+            const double* k = known_ ? known_->find({positionKey(f.battle), 0}) : nullptr;
+            f.random.add(p, p * (k && *k >= 0 ? *k : 0.5));
         } else {
             const double need = bar > 0 && p > 0 ? 1 - (f.random.bound() - (bar - margin)) / p : 0;
             const Bound v = value(f.battle, depth + 1, need);
@@ -433,6 +436,11 @@ Move Search::sampledMove(const Battle& b) {
     if (!greedy_) {
         greedy_ = std::make_unique<Search>(attackerRating_, defenderRating_);
         greedy_->onePickAhead_ = true;
+        greedy_->known_ = &positions_;
+        // It looks one pick ahead only and keeps no positions; its states get a quarter of
+        // the room, so that both searches together stay within the bound.
+        greedy_->positions_ = ChanceTable(1024);
+        greedy_->draws_ = ChanceTable(maxDraws / 4);
     }
     greedy_->stop_ = stop_;
     const Move m = greedy_->best(b);

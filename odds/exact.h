@@ -34,11 +34,13 @@ struct Choice {
 };
 
 /// How sampled battles are played after the way being judged: at each later pick the
-/// attacker plays the way with the highest exact chance when the search can work the
-/// position out quickly, and otherwise the greedy way (the one with the highest chance of
-/// winning at this pick and the lowest of losing at it).
-inline constexpr const char* sampledPlay =
-    "then best play while both hands hold at most 6 cards, greedy play before that";
+/// attacker plays the way with the highest exact chance once both hands hold at most
+/// `sampledExactReach` cards (kept by the same search), and before that the greedy way: the
+/// one with the highest chance over that pick alone, a position it leaves undecided counted at
+/// the chance the exact search kept for it, or at one half when it kept none. Greedy play is
+/// weaker than best play, so sampled chances tend to lie below the exact ones.
+inline constexpr const char* sampledPlay = "then greedy play (the best way over one pick), best "
+                                           "play once both hands hold 6 cards or fewer";
 /// The largest hand, on either side, at which sampled battles play the exact best way.
 inline constexpr int sampledExactReach = 6;
 
@@ -168,6 +170,9 @@ class Search {
     /// Greedy: the chance of a position after the pick, when the pick does not decide the
     /// battle, counts as one half instead of being worked out.
     bool onePickAhead_ = false;
+    /// For the greedy search: the exact search's kept chances, which value a position after
+    /// the pick where they hold one.
+    const ChanceTable* known_ = nullptr;
     /// The greedy search that plays the larger positions of sampled battles, and the ways it
     /// chose, by position.
     std::unique_ptr<Search> greedy_;

@@ -189,7 +189,7 @@ TEST_F(MainWindowTest, ControlsStandAtTheirPlacesWithTheirCaptionsAndFonts) {
         EXPECT_TRUE(a->shortcut().isEmpty()) << a->text().toStdString();
     }
     EXPECT_EQ(play, QStringList({"Draw", "Clear", "View Defender", "Hide Defender", "Help",
-                                 "Show Odds"}));
+                                 "Battle Log", "Show Odds"}));
 
     // Named for assistive technology where the control's own text says nothing; the
     // captions speak for themselves.

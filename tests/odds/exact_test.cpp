@@ -254,6 +254,37 @@ TEST(Search, ShortcutsGiveTheChancesOfTheFullEnumeration) {
     }
 }
 
+// What a search keeps (chances, and bounds of positions whose search was cut short) must not
+// change a chance: the same ways come out alike from a fresh search, from one that has worked
+// out every other way first, and from one that has worked out other positions before.
+TEST(Search, WhatASearchKeepsChangesNoChance) {
+    std::mt19937 pick(77);
+    odds::Search shared(2, 4);
+    for (int n = 0; n < 12; ++n) {
+        odds::Counts a{}, d{};
+        while (a[0] + a[1] + a[2] + a[3] + a[4] + a[5] < 7 ||
+               d[0] + d[1] + d[2] + d[3] + d[4] + d[5] < 7) {
+            const std::size_t k = pick() % 6;
+            auto& hand = (a[0] + a[1] + a[2] + a[3] + a[4] + a[5] < 7) ? a : d;
+            if (a[k] + d[k] < odds::deckCopies[k])
+                ++hand[k];
+        }
+        const auto g = static_cast<General>(pick() % 3);
+        Position p({}, {}, 2, 4, g);
+        odds::setPosition(p.battle, a, d, 2, 4, g);
+        const auto all = shared.advise(p.battle);
+        const auto moves = odds::movesOf(p.battle);
+        odds::Search backwards(2, 4);
+        for (std::size_t i = moves.size(); i-- > 0;) {
+            odds::Search fresh(2, 4);
+            EXPECT_NEAR(fresh.chanceOf(p.battle, moves[i]), all[i].chance, 1e-12)
+                << "position " << n << ", " << all[i].name;
+            EXPECT_NEAR(backwards.chanceOf(p.battle, moves[i]), all[i].chance, 1e-12)
+                << "position " << n << ", " << all[i].name;
+        }
+    }
+}
+
 TEST(Search, WaysOfPlayingThatChangeNothingAreNotOffered) {
     Position p({Probe, Reserve, Reserve, FlankLeft}, {FlankLeft}, 3, 3, General::attacker);
     std::vector<std::string> names;
