@@ -51,8 +51,8 @@ struct Hard {
 const std::vector<Hard> hardest{
     {{1, 1, 2, 2, 2, 2}, {1, 2, 2, 2, 1, 2}, 1, 5, odds::General::attacker},
     {{1, 2, 2, 2, 3, 2}, {1, 2, 3, 2, 2, 2}, 2, 5, odds::General::attacker},
-    {{2, 3, 2, 3, 3, 2}, {2, 3, 3, 3, 2, 2}, 1, 4, odds::General::attacker},
-    {{3, 3, 3, 6, 3, 2}, {3, 3, 4, 6, 2, 2}, 1, 5, odds::General::attacker},
+    {{2, 3, 2, 2, 4, 2}, {2, 3, 3, 2, 3, 2}, 2, 5, odds::General::attacker},
+    {{2, 5, 3, 4, 4, 2}, {2, 4, 5, 4, 3, 2}, 1, 5, odds::General::attacker},
 };
 
 std::string nameOf(const Hard& h) {
