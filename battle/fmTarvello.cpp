@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -22,8 +23,11 @@
 #include <QRadioButton>
 #include <QShortcut>
 #include <QTimer>
+#include <QWindow>
 #include <limits>
 #include <QStyleOption>
+#include <qpa/qplatformnativeinterface.h>
+#include <wayland-client.h>
 
 namespace {
 QString qs(const std::string& text) {
@@ -154,6 +158,34 @@ Option chosenOption(const std::vector<std::pair<QRadioButton*, Option>>& options
             return value;
     return Option::none;
 }
+
+// On Wayland a prompt or question takes itself off the screen before it closes. The compositor
+// hands the keyboard back to the main window only once the dialog's surface is gone, and one
+// that fades a closed window out keeps that surface until the fade is over (about a second
+// under weston): meanwhile no window has the keyboard and keys typed after the last answer are
+// lost. A surface taken off the screen first is not faded, and the keyboard comes back at once.
+void leaveTheScreen(QWidget* dialog) {
+    QWindow* window = dialog->windowHandle();
+    if (!window || !QGuiApplication::platformName().startsWith(QStringLiteral("wayland")))
+        return;
+    auto* surface = static_cast<wl_surface*>(
+        QGuiApplication::platformNativeInterface()->nativeResourceForWindow("surface", window));
+    if (!surface)
+        return;
+    wl_surface_attach(surface, nullptr, 0, 0);
+    wl_surface_commit(surface);
+}
+
+// However a dialog closes (a button, its key, Escape, the close box), it is hidden.
+template <typename Dialog> class LeavesTheScreenFirst : public Dialog {
+  public:
+    using Dialog::Dialog;
+    void setVisible(bool visible) override {
+        if (!visible && Dialog::isVisible())
+            leaveTheScreen(this);
+        Dialog::setVisible(visible);
+    }
+};
 } // namespace
 
 std::string DialogQuestions::inputBox(const std::string& prompt, const std::string& title,
@@ -174,7 +206,7 @@ QInputDialog* DialogQuestions::promptDialog() {
     // One dialog for every prompt, made at the first: each new input dialog leaves memory behind
     // on X11, some 4 KiB a prompt.
     if (!prompt_) {
-        prompt_ = new QInputDialog(parent);
+        prompt_ = new LeavesTheScreenFirst<QInputDialog>(parent);
         prompt_->setInputMode(QInputDialog::TextInput);
         prompt_->setTextEchoMode(QLineEdit::Normal);
         // The whole entry is read: one cut short at the field's usual limit could read as a
@@ -187,8 +219,8 @@ QInputDialog* DialogQuestions::promptDialog() {
 bool DialogQuestions::yesNo(const std::string& text, const std::string& title) {
     if (beforeAsk)
         beforeAsk();
-    QMessageBox box(QMessageBox::Question, qs(title), qs(text), QMessageBox::Yes | QMessageBox::No,
-                    parent);
+    LeavesTheScreenFirst<QMessageBox> box(QMessageBox::Question, qs(title), qs(text),
+                                          QMessageBox::Yes | QMessageBox::No, parent);
     const handler::QuestionOpen open;
     return box.exec() == QMessageBox::Yes;
 }
