@@ -289,6 +289,11 @@ std::vector<Step> keysScript() {
 class KeyPlayer {
   public:
     explicit KeyPlayer(fmTarvello* main) : main_(main), steps_(keysScript()) { clock_.start(); }
+    // The last key ends the program while it is still held down.
+    ~KeyPlayer() {
+        if (typing_)
+            typing_->waitForFinished(5000);
+    }
 
     void tick() {
         if (next_ == steps_.size())
@@ -331,8 +336,13 @@ class KeyPlayer {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), keysDisplay);
         typing_->setProcessEnvironment(env);
-        typing_->start(QStringLiteral("xdotool"),
-                       QStringList{QStringLiteral("key")} + keys.split(QLatin1Char(' ')));
+        // Each key held down for a tenth of a second, as by a hand: the compositor lets a list
+        // or menu open only while the key that opens it is the last one it has seen, and a
+        // release at once can come before a slow build has asked.
+        typing_->start(
+            QStringLiteral("xdotool"),
+            QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("200")} +
+                keys.split(QLatin1Char(' ')));
     }
 
     fmTarvello* main_;
