@@ -26,8 +26,9 @@
 #include <QWindow>
 #include <limits>
 #include <QStyleOption>
+#include <dlfcn.h>
 #include <qpa/qplatformnativeinterface.h>
-#include <wayland-client.h>
+#include <wayland-client-protocol.h>
 
 namespace {
 QString qs(const std::string& text) {
@@ -164,16 +165,23 @@ Option chosenOption(const std::vector<std::pair<QRadioButton*, Option>>& options
 // that fades a closed window out keeps that surface until the fade is over (about a second
 // under weston): meanwhile no window has the keyboard and keys typed after the last answer are
 // lost. A surface taken off the screen first is not faded, and the keyboard comes back at once.
+// The requests go through the platform's own client library, found among those already loaded:
+// linked to the program, it would be loaded on X11 too, which needs none of it.
 void leaveTheScreen(QWidget* dialog) {
     QWindow* window = dialog->windowHandle();
     if (!window || !QGuiApplication::platformName().startsWith(QStringLiteral("wayland")))
         return;
-    auto* surface = static_cast<wl_surface*>(
+    auto* surface = static_cast<wl_proxy*>(
         QGuiApplication::platformNativeInterface()->nativeResourceForWindow("surface", window));
-    if (!surface)
+    static const auto request = [] {
+        using Request = void (*)(wl_proxy*, uint32_t, ...);
+        void* client = dlopen("libwayland-client.so.0", RTLD_LAZY | RTLD_NOLOAD);
+        return client ? reinterpret_cast<Request>(dlsym(client, "wl_proxy_marshal")) : nullptr;
+    }();
+    if (!surface || !request)
         return;
-    wl_surface_attach(surface, nullptr, 0, 0);
-    wl_surface_commit(surface);
+    request(surface, WL_SURFACE_ATTACH, nullptr, 0, 0); // no buffer: off the screen
+    request(surface, WL_SURFACE_COMMIT);
 }
 
 // However a dialog closes (a button, its key, Escape, the close box), it is hidden.
