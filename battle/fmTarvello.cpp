@@ -27,9 +27,9 @@
 #include <QShortcut>
 #include <QTimer>
 #include <QWindow>
+#include <dlfcn.h>
 #include <limits>
 #include <QStyleOption>
-#include <dlfcn.h>
 #include <qpa/qplatformnativeinterface.h>
 #include <wayland-client-protocol.h>
 
@@ -163,13 +163,13 @@ Option chosenOption(const std::vector<std::pair<QRadioButton*, Option>>& options
     return Option::none;
 }
 
-// On Wayland a prompt or question takes itself off the screen before it closes. The compositor
-// hands the keyboard back to the main window only once the dialog's surface is gone, and one
-// that fades a closed window out keeps that surface until the fade is over (about a second
-// under weston): meanwhile no window has the keyboard and keys typed after the last answer are
-// lost. A surface taken off the screen first is not faded, and the keyboard comes back at once.
-// The requests go through the platform's own client library, found among those already loaded:
-// linked to the program, it would be loaded on X11 too, which needs none of it.
+// On Wayland a prompt or question takes its surface off the screen before it closes. Weston
+// gives the keyboard back to the main window only when the closed dialog's surface is gone, and
+// it keeps a surface that was on the screen until its fade-out is over, about a second:
+// meanwhile no window has the keyboard, and keys typed after the last answer are lost. A
+// surface already off the screen is not faded, and the keyboard comes back as the dialog closes.
+// The requests go through the client library the platform has loaded: linked to the program,
+// it would be loaded on X11 too, where nothing needs it.
 void leaveTheScreen(QWidget* dialog) {
     QWindow* window = dialog->windowHandle();
     if (!window || !QGuiApplication::platformName().startsWith(QStringLiteral("wayland")))
