@@ -269,7 +269,7 @@ std::vector<Step> keysScript() {
     steps.push_back({"cmbAttacker", "shift+Tab"});
     steps.push_back({"picHead", "space"});
     draw({{"question Is Tarvello with the Attacker", "y"}, {"closed", "Down"}, opened}, true);
-    // Given up, the draw leaves the focus where it was, on the list it emptied.
+    // Given up at its first prompt, the draw leaves the focus where it was, on the head.
     steps.push_back({"cmbAttacker", "shift+Tab"});
     steps.push_back({"picHead", "Return"});
     draw({{"closed", "Tab"}}, false);
@@ -360,8 +360,11 @@ void playByKeys() {
         return;
     auto* player = new KeyPlayer(main);
     auto* ticks = new QTimer(qApp);
-    QObject::connect(ticks, &QTimer::destroyed, [player] { delete player; });
     QObject::connect(ticks, &QTimer::timeout, [player] { player->tick(); });
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, ticks, [ticks, player] {
+        ticks->stop();
+        delete player;
+    });
     ticks->start(5);
 }
 
