@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake make pkg-config
-  qt6-base-dev qt6-base-private-dev qt6-svg-dev libgl-dev qt6-wayland
+  qt6-base-dev qt6-base-private-dev qt6-svg-dev libgl-dev qt6-wayland libwayland-dev
   fonts-liberation2
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   xvfb xauth
