@@ -518,7 +518,7 @@ void fmTarvello::cmbAttacker_Click(int picked) try {
     showState();
     // The battle's end brings the pursuit window to the front, and the focus with it.
     if (pursuit_.showings() != pursuitShowings)
-        announceInFront(lblCard->text(), pursuit_.window());
+        announce(lblCard->text(), pursuit_.window());
     else
         announce(lblCard->text(), this);
 } catch (...) {
