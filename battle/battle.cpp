@@ -26,6 +26,23 @@ bool probeAnswers(const std::string& played) {
 Battle::Battle(Cards& c, RandomSource& random, Questions& questions, PursuitDisplay& pursuit)
     : cards(c), random_(random), questions_(questions), pursuit_(pursuit) {}
 
+// Writes the play-by-play caption, unless nobody reads captions; `ending` is the ending it
+// announces, if any.
+template <typename Build> void Battle::sayCard(std::optional<Ending> ending, Build&& build) {
+    shown = ending;
+    if (writeCaptions)
+        lblCard.caption = build();
+}
+
+void Battle::showPursuit() {
+    pursuitShown_ = true;
+    pursuit_.showPursuit();
+}
+
+void Battle::notePursuit(ForceSize size, const PursuitResult& result) {
+    note(step::Pursued{size, result.lblWin, result.lblLose});
+}
+
 void Battle::Form_Load() {
     lblDraw.caption = "Click on the head to draw the Attacker's Hand";
     frame1 = ReserveOption::optEnv;
@@ -63,6 +80,9 @@ void Battle::menClear_Click() {
     cards.roundNumber = 0;
     lblDefenderHand.caption.clear();
     lblCard.caption.clear();
+    shown.reset();
+    decided.reset();
+    record.clear();
     cmbAttacker.enabled = true;
     cmbAttacker.clear();
     cmbDefender.clear();
@@ -115,6 +135,10 @@ void Battle::menDraw_Click() {
     for (int i = 1; i <= defenderCount; ++i)
         lblDefenderHand.caption += CR + cards.defenderHand(i);
     lblDraw.caption += CR + std::string("Play Attacker Card");
+    note(step::Drawn{attackerCount, attackerTactical, defenderCount, defenderTactical,
+                     generalSide == withAttacker   ? GeneralSide::attacker
+                     : generalSide == withDefender ? GeneralSide::defender
+                                                   : GeneralSide::none});
 }
 
 void Battle::shuffle() {
@@ -144,7 +168,8 @@ void Battle::AttackerPlay() {
         return;
     cards.attackerCard = picked;
     cards.roundNumber += 1;
-    lblCard.caption = "Round " + numberText(cards.roundNumber) + " Attacker plays " + picked;
+    sayCard(std::nullopt,
+            [&] { return "Round " + numberText(cards.roundNumber) + " Attacker plays " + picked; });
     for (int i = 1; i <= attackerCount; ++i) {
         if (cards.attackerHand(i) == picked) {
             cards.attackerHand(i).clear();
@@ -152,50 +177,30 @@ void Battle::AttackerPlay() {
         }
     }
     rebuildAttackerList();
-    if (cards.attackerCard == card::Reserve)
+    step::AttackerPlayed played{static_cast<int>(cards.roundNumber), picked, {}, {}, {}};
+    if (cards.attackerCard == card::Reserve) {
+        played.reserveAs = frame1;
         reservePlayAs();
+    }
     if (generalSide == withAttacker && cards.attackerCard == card::Probe &&
-        tarvelloOption != ProbeOption::optTarvelloProbe)
+        tarvelloOption != ProbeOption::optTarvelloProbe) {
+        played.generalAs = tarvelloOption;
         generalProbeAs();
+    }
+    played.countsAs = cards.attackerCard;
+    note(std::move(played));
 }
 
 void Battle::reservePlayAs() {
-    switch (frame1) {
-    case ReserveOption::optEnv:
-        cards.attackerCard = card::Envelopment;
-        break;
-    case ReserveOption::optFA:
-        cards.attackerCard = card::FrontalAssault;
-        break;
-    case ReserveOption::optFL:
-        cards.attackerCard = card::FlankLeft;
-        break;
-    case ReserveOption::optFR:
-        cards.attackerCard = card::FlankRight;
-        break;
-    case ReserveOption::optP:
-        cards.attackerCard = card::Probe;
-        break;
-    case ReserveOption::none:
-        break;
-    }
+    // No option chosen: it stays a Reserve.
+    if (const std::string* as = cardOf(frame1))
+        cards.attackerCard = *as;
 }
 
 void Battle::generalProbeAs() {
-    switch (tarvelloOption) {
-    case ProbeOption::optTarvelloEnv:
-        cards.attackerCard = card::Envelopment;
-        break;
-    case ProbeOption::optTarvelloFR:
-        cards.attackerCard = card::FlankRight;
-        break;
-    case ProbeOption::optTarvelloFL:
-        cards.attackerCard = card::FlankLeft;
-        break;
-    case ProbeOption::optTarvelloProbe:
-    case ProbeOption::none:
-        break;
-    }
+    // Only the three conversions are called on: none chosen, it stays a Probe.
+    if (const std::string* as = cardOf(tarvelloOption))
+        cards.attackerCard = *as;
     fraTarvelloEnabled = false;
     generalSide = noGeneral;
 }
@@ -245,35 +250,48 @@ void Battle::defenderPlay() {
     }
     cards.roundNumber += 1;
     cmbDefender.addItem(defenderCard);
+    step::DefenderPlayed played{static_cast<int>(cards.roundNumber), defenderCard, {}};
     if (defenderCard == card::Reserve)
         defenderCard = card::Envelopment;
-    lblCard.caption = "Round " + numberText(cards.roundNumber) + "defender plays " + defenderCard;
+    played.countsAs = defenderCard;
+    note(std::move(played));
+    sayCard(std::nullopt, [&] {
+        return "Round " + numberText(cards.roundNumber) + "defender plays " + defenderCard;
+    });
 }
 
 void Battle::match() {
     cardMatched = 0;
     for (int i = 1; i <= attackerCount; ++i) {
         std::string& slot = cards.attackerHand(i);
+        bool generalsProbe = false;
         if (slot == defenderCard || slot == card::Reserve)
             cardMatched = 1;
         if (probeAnswers(defenderCard) && generalSide == withAttacker && slot == card::Probe) {
             generalSide = noGeneral;
             fraTarvelloEnabled = false;
             cardMatched = 1;
+            generalsProbe = true;
         }
         if (cardMatched == 1) {
-            lblCard.caption = "Round  " + numberText(cards.roundNumber) + " Attacker matches " +
-                              defenderCard + " Attacker to play";
+            note(step::AttackerAnswered{i, slot, defenderCard, generalsProbe});
+            sayCard(std::nullopt, [&] {
+                return "Round  " + numberText(cards.roundNumber) + " Attacker matches " +
+                       defenderCard + " Attacker to play";
+            });
             cards.attackerCard = slot;
             slot.clear();
             rebuildAttackerList();
             return;
         }
     }
-    lblCard.caption = "Round  " + numberText(cards.roundNumber) + "  " + "Unable to match " +
-                      defenderCard + " Attacker loses";
+    note(step::AttackerFailed{defenderCard});
+    sayCard(Ending::attackerCannotMatch, [&] {
+        return "Round  " + numberText(cards.roundNumber) + "  " + "Unable to match " +
+               defenderCard + " Attacker loses";
+    });
     cards.decidingCard = defenderCard;
-    pursuit_.showPursuit();
+    showPursuit();
     cmbAttacker.enabled = false;
 }
 
@@ -286,65 +304,99 @@ bool Battle::defenderHoldsCard() const {
 
 void Battle::defenderMatches(int k) {
     defenderCard = cards.defenderHand(k);
-    lblCard.caption =
-        "Round  " + numberText(cards.roundNumber) + " Card " + defenderCard + " matched play again";
+    sayCard(std::nullopt, [&] {
+        return "Round  " + numberText(cards.roundNumber) + " Card " + defenderCard +
+               " matched play again";
+    });
     cmbDefender.addItem(defenderCard);
     cards.defenderHand(k).clear();
 
     // The defender's initiative: a die at every test, and an Envelopment keeps it regardless.
     for (;;) {
         const int roll = wholeRoll(random_.next());
-        if (!(cardMatched == 1 && (defenderCard == card::Envelopment || roll <= defenderTactical)))
-            break;
+        const bool seizes =
+            cardMatched == 1 && (defenderCard == card::Envelopment || roll <= defenderTactical);
         // A defender with no card left cannot counter-play: its initiative ends here.
-        if (!defenderHoldsCard())
+        const bool holds = seizes && defenderHoldsCard();
+        note(step::DefenderRoll{roll, defenderTactical, defenderCard,
+                                cardMatched != 1                    ? step::Seize::over
+                                : !seizes                           ? step::Seize::fails
+                                : !holds                            ? step::Seize::noCards
+                                : defenderCard == card::Envelopment ? step::Seize::envelopment
+                                                                    : step::Seize::seizes});
+        if (!holds)
             break;
         defenderPlay();
         match();
         if (defenderCard == card::Envelopment &&
-            (cards.attackerCard == card::Envelopment || cards.attackerCard == card::Reserve))
+            (cards.attackerCard == card::Envelopment || cards.attackerCard == card::Reserve)) {
+            // Noted only after an answer: a failed answer has ended the exchange already.
+            if (cardMatched == 1)
+                note(step::InitiativeEnds{defenderCard, cards.attackerCard});
             cardMatched = 0;
+        }
     }
 }
 
 void Battle::cmbAttacker_Click() {
+    pursuitShown_ = false;
     cardMatched = 0;
     for (;;) {
         AttackerPlay();
 
         for (int k = 1; k <= defenderCount; ++k) {
             const std::string& slot = cards.defenderHand(k);
+            step::SlotTest test = slot.empty() ? step::SlotTest::empty : step::SlotTest::differs;
             if (!slot.empty() && (slot == card::Reserve || slot == cards.attackerCard)) {
                 cardMatched = 1;
+                test = step::SlotTest::matched;
             } else if (probeAnswers(cards.attackerCard) && slot == card::Probe &&
                        generalSide == withDefender) {
                 generalSide = noGeneral;
                 cardMatched = 1;
+                test = step::SlotTest::generalsProbe;
             } else {
                 cardMatched = 0;
             }
-            if (cardMatched == 1 && cmbAttacker.count() >= 1) {
+            const bool matches = cardMatched == 1 && cmbAttacker.count() >= 1;
+            note(step::SlotTested{k, slot, cards.attackerCard,
+                                  cardMatched == 1 && !matches ? step::SlotTest::lastCard : test});
+            if (matches) {
                 defenderMatches(k);
                 break;
             }
-            lblCard.caption = "Round " + numberText(cards.roundNumber) + " Cannot match " +
-                              cards.attackerCard + ", Attacker wins";
+            sayCard(Ending::defenderCannotMatch, [&] {
+                return "Round " + numberText(cards.roundNumber) + " Cannot match " +
+                       cards.attackerCard + ", Attacker wins";
+            });
             cards.decidingCard = cards.attackerCard;
         }
 
         // The attacker keeps the initiative on a roll of his own, not rounded down.
         const double s = static_cast<float>(random_.next() * 6 + 1);
-        if (!(cardMatched == 1 && cmbAttacker.count() >= 1 && cards.attackerCard != defenderCard &&
-              (cards.attackerCard == card::Envelopment || s <= attackerTactical)))
+        const bool may =
+            cardMatched == 1 && cmbAttacker.count() >= 1 && cards.attackerCard != defenderCard;
+        const bool keeps =
+            may && (cards.attackerCard == card::Envelopment || s <= attackerTactical);
+        note(step::AttackerRoll{s, attackerTactical, cards.attackerCard,
+                                !may                                      ? step::Keep::over
+                                : cards.attackerCard == card::Envelopment ? step::Keep::envelopment
+                                : keeps                                   ? step::Keep::keeps
+                                                                          : step::Keep::fails});
+        if (!keeps)
             break;
     }
 
     if (cardMatched == 0)
-        pursuit_.showPursuit();
+        showPursuit();
     if (cmbAttacker.count() == 0) {
-        lblCard.caption = "No more cards to play, Attacker loses";
+        sayCard(Ending::noMoreCards,
+                [] { return std::string("No more cards to play, Attacker loses"); });
         cards.decidingCard = defenderCard;
-        pursuit_.showPursuit();
+        showPursuit();
         cmbAttacker.enabled = false;
     }
+    note(step::PickEnded{shown, pursuitShown_, cmbAttacker.enabled});
+    if (!decided)
+        decided = shown;
 }

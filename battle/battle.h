@@ -2,8 +2,10 @@
 #include "app/random.h"
 #include "cards.h"
 #include "controls.h"
+#include "record.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 /// Sorts slots 1..count into ascending character-code order, exchanging pairs as the draw does.
@@ -28,27 +30,10 @@ class PursuitDisplay {
     virtual void showPursuit() = 0;
 };
 
-/// The main window's battle: its variables, the state of the controls the rules touch, and
-/// the rules themselves. The procedures take no arguments and return nothing; they work in
-/// place on this state, and the window shows it afterwards.
-class Battle {
-  public:
-    Battle(Cards& cards, RandomSource& random, Questions& questions, PursuitDisplay& pursuit);
-
-    // Handlers and procedures, named as the window's.
-    void Form_Load();
-    void menDraw_Click();
-    void menClear_Click();
-    void menDef_Click() { lblDefenderHand.visible = true; }
-    void menHide_Click() { lblDefenderHand.visible = false; }
-    void cmbAttacker_Click();
-    void AttackerPlay();
-    void defenderPlay();
-    void match();
-    void buildDeck();
-
-    // The battle's variables.
-    Cards& cards;
+/// The battle's copyable state: its variables, the state of the controls the rules touch, and
+/// the record of what happened since the last reset. The cards shared with the pursuit window
+/// live apart, in `Cards`.
+struct BattleState {
     Deck deck;
     std::int16_t attackerCount = 0;
     std::int16_t defenderCount = 0;
@@ -68,6 +53,45 @@ class Battle {
     ReserveOption frame1 = ReserveOption::none;
     ProbeOption tarvelloOption = ProbeOption::none;
 
+    /// Every step since the last reset (Clear, or the start of a draw).
+    Record record;
+    /// The ending that `lblCard` announces; after a pick, the ending the window shows.
+    std::optional<Ending> shown;
+    /// The battle's first ending, which decides it: after "Cannot match ..., Attacker wins"
+    /// with the list still enabled the battle is won, whatever a later pick shows.
+    std::optional<Ending> decided;
+};
+
+/// The main window's battle: its state and the rules themselves. The procedures take no
+/// arguments and return nothing; they work in place on this state, and the window shows it
+/// afterwards.
+class Battle : public BattleState {
+  public:
+    Battle(Cards& cards, RandomSource& random, Questions& questions, PursuitDisplay& pursuit);
+
+    // Handlers and procedures, named as the window's.
+    void Form_Load();
+    void menDraw_Click();
+    void menClear_Click();
+    void menDef_Click() { lblDefenderHand.visible = true; }
+    void menHide_Click() { lblDefenderHand.visible = false; }
+    void cmbAttacker_Click();
+    void AttackerPlay();
+    void defenderPlay();
+    void match();
+    void buildDeck();
+
+    /// Notes one press of "Pursue" in the record.
+    void notePursuit(ForceSize size, const PursuitResult& result);
+
+    Cards& cards;
+
+    /// Off, no caption text is built (`shown` still follows): for searches that never read
+    /// captions.
+    bool writeCaptions = true;
+    /// Off, nothing is appended to the record.
+    bool keepRecord = true;
+
   private:
     void reservePlayAs();
     void generalProbeAs();
@@ -76,8 +100,22 @@ class Battle {
     void defenderMatches(int k);
     bool defenderHoldsCard() const;
     void rebuildAttackerList();
+    void showPursuit();
+    template <typename Build> void sayCard(std::optional<Ending> ending, Build&& build);
+    template <typename S> void note(S&& step) {
+        if (keepRecord)
+            record.emplace_back(std::forward<S>(step));
+    }
 
     RandomSource& random_;
     Questions& questions_;
     PursuitDisplay& pursuit_;
+    bool pursuitShown_ = false;
 };
+
+/// Copies a whole battle, its cards included, into another that plays on its own dice,
+/// questions and pursuit window.
+inline void copyState(Battle& to, const Battle& from) {
+    static_cast<BattleState&>(to) = from;
+    to.cards = from.cards;
+}

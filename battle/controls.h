@@ -1,4 +1,7 @@
 #pragma once
+#include "cards.h"
+
+#include <array>
 #include <string>
 #include <vector>
 
@@ -34,6 +37,47 @@ enum class ReserveOption { none, optEnv, optFL, optFR, optFA, optP };
 
 /// The options of the frame "Tarvello plays probe as...".
 enum class ProbeOption { none, optTarvelloProbe, optTarvelloEnv, optTarvelloFL, optTarvelloFR };
+
+/// An option of a frame: the control that shows it and the card it plays a Reserve or the
+/// general's Probe as (its caption too).
+template <typename Option> struct Way {
+    Option option;
+    const char* control;
+    const std::string* card;
+};
+
+/// The Reserve's options, in the order the rules test them.
+inline const std::array<Way<ReserveOption>, 5> reserveWays{{
+    {ReserveOption::optEnv, "optEnv", &card::Envelopment},
+    {ReserveOption::optFA, "optFA", &card::FrontalAssault},
+    {ReserveOption::optFL, "optFL", &card::FlankLeft},
+    {ReserveOption::optFR, "optFR", &card::FlankRight},
+    {ReserveOption::optP, "optP", &card::Probe},
+}};
+
+/// The general's options: the three he converts a Probe by, in the order the rules test them,
+/// then the one that keeps it a Probe.
+inline const std::array<Way<ProbeOption>, 4> probeWays{{
+    {ProbeOption::optTarvelloEnv, "optTarvelloEnv", &card::Envelopment},
+    {ProbeOption::optTarvelloFR, "optTarvelloFR", &card::FlankRight},
+    {ProbeOption::optTarvelloFL, "optTarvelloFL", &card::FlankLeft},
+    {ProbeOption::optTarvelloProbe, "optTarvelloProbe", &card::Probe},
+}};
+
+/// The card an option plays as; null for none chosen.
+template <typename Option, std::size_t N>
+const std::string* cardOf(const std::array<Way<Option>, N>& ways, Option option) {
+    for (const auto& way : ways)
+        if (way.option == option)
+            return way.card;
+    return nullptr;
+}
+inline const std::string* cardOf(ReserveOption option) {
+    return cardOf(reserveWays, option);
+}
+inline const std::string* cardOf(ProbeOption option) {
+    return cardOf(probeWays, option);
+}
 
 /// The line break of a caption: a single carriage return.
 inline constexpr char CR = '\r';

@@ -27,8 +27,8 @@ using Counts = std::array<int, 6>;
 enum class General { attacker, defender, none };
 const char* generalName(General g);
 
-/// The three ways a battle is decided.
-enum class Ending { defenderCannotMatch, attackerCannotMatch, noMoreCards };
+/// The three ways a battle is decided (the core's).
+using ::Ending;
 inline constexpr int endingCount = 3;
 const char* endingName(Ending e);
 

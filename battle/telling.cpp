@@ -1,0 +1,194 @@
+#include "telling.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+std::string number(int n) {
+    return std::to_string(n);
+}
+
+// The attacker's roll is a real number compared with a whole rating: shown cut (not rounded)
+// to two decimals, with more digits where two would make it look equal to a whole number it
+// exceeds.
+std::string attackerRoll(double roll) {
+    char text[32];
+    const double cut = std::floor(roll * 100) / 100;
+    if (cut == std::floor(roll) && roll != std::floor(roll))
+        std::snprintf(text, sizeof text, "%.7g", roll);
+    else
+        std::snprintf(text, sizeof text, "%.2f", cut);
+    return text;
+}
+
+std::string reserveWay(ReserveOption option) {
+    const std::string* as = cardOf(option);
+    return as ? "Reserve as " + *as : "Reserve (no option chosen: it stays a Reserve)";
+}
+
+std::string generalWay(ProbeOption option) {
+    const std::string* as = cardOf(option);
+    return "the general's Probe as " + (as ? *as : std::string("Probe"));
+}
+
+// A flank or an envelopment, which a general's Probe may answer.
+bool probeAnswers(const std::string& played) {
+    return played == card::FlankRight || played == card::Envelopment || played == card::FlankLeft;
+}
+
+const char* endingWords(Ending ending) {
+    switch (ending) {
+    case Ending::defenderCannotMatch:
+        return "The defender cannot match: the attacker wins.";
+    case Ending::attackerCannotMatch:
+        return "The attacker cannot answer: the attacker loses.";
+    case Ending::noMoreCards:
+        break;
+    }
+    return "No more cards to play: the attacker loses.";
+}
+} // namespace
+
+void Teller::endScan(std::vector<std::string>& lines) {
+    if (!scanning_)
+        return;
+    scanning_ = false;
+    if (lastCardRefused_)
+        lines.push_back("The defender could match " + scannedCard_ +
+                        ", but the attacker's last card cannot be matched.");
+    else if (defenderGeneral_ && probeAnswers(scannedCard_))
+        lines.push_back("The defender holds no " + scannedCard_ +
+                        ", Reserve or Probe for his general: he cannot match.");
+    else
+        lines.push_back("The defender holds no " + scannedCard_ + " or Reserve: he cannot match.");
+}
+
+std::vector<std::string> Teller::tell(const Step& s) {
+    std::vector<std::string> lines;
+    if (!std::holds_alternative<step::SlotTested>(s))
+        endScan(lines);
+
+    if (const auto* d = std::get_if<step::Drawn>(&s)) {
+        defenderGeneral_ = d->general == GeneralSide::defender;
+        const char* general = d->general == GeneralSide::attacker   ? "with the attacker"
+                              : d->general == GeneralSide::defender ? "with the defender"
+                                                                    : "with neither side";
+        lines.push_back("Drawn: attacker " + number(d->attackerCards) + " cards, rating " +
+                        number(d->attackerRating) + "; defender " + number(d->defenderCards) +
+                        " cards, rating " + number(d->defenderRating) + "; the general stands " +
+                        general + ".");
+    } else if (const auto* p = std::get_if<step::AttackerPlayed>(&s)) {
+        std::string way = p->card;
+        if (p->reserveAs)
+            way = reserveWay(*p->reserveAs);
+        if (p->generalAs)
+            way += (p->reserveAs ? ", then " : ", ") + generalWay(*p->generalAs);
+        lines.push_back("Round " + number(p->round) + ": the attacker plays " + way + ".");
+    } else if (const auto* t = std::get_if<step::SlotTested>(&s)) {
+        if (!scanning_) {
+            scanning_ = true;
+            lastCardRefused_ = false;
+            scannedCard_ = t->against;
+        }
+        if (t->result == step::SlotTest::lastCard)
+            lastCardRefused_ = true;
+        if (t->result == step::SlotTest::matched || t->result == step::SlotTest::generalsProbe) {
+            scanning_ = false;
+            const std::string with = t->result == step::SlotTest::generalsProbe
+                                         ? "the general's Probe"
+                                         : (t->card == t->against ? "his " : "a ") + t->card;
+            lines.push_back("The defender matches " + t->against + " with " + with + " (slot " +
+                            number(t->slot) + ").");
+            if (t->result == step::SlotTest::generalsProbe)
+                defenderGeneral_ = false;
+        }
+    } else if (const auto* r = std::get_if<step::DefenderRoll>(&s)) {
+        const std::string rolls =
+            "The defender rolls " + number(r->face) + " against his rating " + number(r->rating);
+        switch (r->outcome) {
+        case step::Seize::seizes:
+            lines.push_back(rolls + ": he seizes the initiative.");
+            break;
+        case step::Seize::envelopment:
+            lines.push_back(rolls + "; his Envelopment keeps the initiative.");
+            break;
+        case step::Seize::fails:
+            lines.push_back(rolls + ": he does not seize the initiative.");
+            break;
+        case step::Seize::noCards:
+            lines.push_back(rolls + ", but he has no card left to play.");
+            break;
+        case step::Seize::over:
+            break; // decides nothing: the exchange is over
+        }
+    } else if (const auto* dp = std::get_if<step::DefenderPlayed>(&s)) {
+        const std::string way =
+            dp->card == dp->countsAs ? dp->card : dp->card + " as " + dp->countsAs;
+        lines.push_back("Round " + number(dp->round) + ": the defender plays " + way + ".");
+    } else if (const auto* a = std::get_if<step::AttackerAnswered>(&s)) {
+        const std::string with = a->generalsProbe        ? "the general's Probe"
+                                 : a->card == a->against ? "his " + a->card
+                                                         : "a " + a->card;
+        lines.push_back("The attacker answers " + a->against + " with " + with + " (slot " +
+                        number(a->slot) + ").");
+    } else if (const auto* f = std::get_if<step::AttackerFailed>(&s)) {
+        lines.push_back("The attacker holds nothing that answers " + f->against + ".");
+    } else if (const auto* e = std::get_if<step::InitiativeEnds>(&s)) {
+        lines.push_back(e->defenderCard + " answered by " + e->attackerCard +
+                        ": the defender's initiative ends.");
+    } else if (const auto* ar = std::get_if<step::AttackerRoll>(&s)) {
+        const std::string rolls = "The attacker rolls " + attackerRoll(ar->roll) +
+                                  " against his rating " + number(ar->rating);
+        switch (ar->outcome) {
+        case step::Keep::keeps:
+            lines.push_back(rolls + ": he keeps the initiative and plays " + ar->attackerCard +
+                            " again.");
+            break;
+        case step::Keep::envelopment:
+            lines.push_back(rolls + "; his Envelopment keeps the initiative.");
+            break;
+        case step::Keep::fails:
+            lines.push_back(rolls + ": he does not keep the initiative.");
+            break;
+        case step::Keep::over:
+            break; // decides nothing: no match, no card left, or alike cards
+        }
+    } else if (const auto* end = std::get_if<step::PickEnded>(&s)) {
+        if (end->ending)
+            lines.push_back(endingWords(*end->ending));
+        else if (end->pursuitShown)
+            lines.push_back("The exchange is over: the pursuit window opens.");
+    } else if (const auto* pu = std::get_if<step::Pursued>(&s)) {
+        lines.push_back(std::string("Pursue, the loser's force ") +
+                        (pu->size == ForceSize::oneToFour ? "1-4 CUs" : "5+ CUs") + ": " +
+                        pu->winner + "; " + pu->loser + ".");
+    }
+    return lines;
+}
+
+std::vector<std::string> tellRecord(const Record& record) {
+    Teller teller;
+    std::vector<std::string> lines;
+    for (const Step& s : record)
+        for (std::string& line : teller.tell(s))
+            lines.push_back(std::move(line));
+    return lines;
+}
+
+std::vector<std::string> tellLastPick(const Record& record) {
+    // Told from the start, so that the words know the battle so far; only the last pick's
+    // lines are kept.
+    std::size_t from = record.size();
+    while (from > 0 && !std::holds_alternative<step::AttackerPlayed>(record[from - 1]))
+        --from;
+    if (from == 0)
+        return {};
+    --from;
+    Teller teller;
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < record.size(); ++i)
+        for (std::string& line : teller.tell(record[i]))
+            if (i >= from)
+                lines.push_back(std::move(line));
+    return lines;
+}

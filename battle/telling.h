@@ -1,0 +1,31 @@
+#pragma once
+// The battle told in plain words, one line a step, from the record: what the battle log shows
+// and what a screen reader is told of a pick.
+#include "record.h"
+
+#include <string>
+#include <vector>
+
+/// Tells the steps of one battle in order. It remembers what the words need from earlier
+/// steps (where the general stands, a scan of the defender's slots still going on), so feed it
+/// every step of a record from the first.
+class Teller {
+  public:
+    /// The lines for the next step; a step may give none, and a slot that does not match is
+    /// told only once the scan is over.
+    std::vector<std::string> tell(const Step& step);
+
+  private:
+    void endScan(std::vector<std::string>& lines);
+
+    bool defenderGeneral_ = false;
+    bool scanning_ = false;
+    bool lastCardRefused_ = false;
+    std::string scannedCard_;
+};
+
+/// Every line of a record.
+std::vector<std::string> tellRecord(const Record& record);
+
+/// The lines of the record's last pick (from its attacker's play to its end).
+std::vector<std::string> tellLastPick(const Record& record);

@@ -1,0 +1,373 @@
+// The record of a pick, step by step, and a play-out in which the record, the ending values and
+// the captions never disagree.
+#include "app/numbertext.h"
+#include "battle/telling.h"
+#include "fakes.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace card;
+using namespace step;
+
+namespace {
+using Hand_ = std::vector<std::string>;
+
+// A value that makes the attacker's roll (not rounded down) come out as s.
+double attackerRoll(double s) {
+    return (s - 1) / 6;
+}
+float asRoll(double s) {
+    return static_cast<float>(attackerRoll(s) * 6 + 1);
+}
+
+struct Position {
+    const char* name;
+    Hand_ attacker, defender;
+    std::string side = "x";
+    int attackerTactical = 1, defenderTactical = 0;
+    ReserveOption reserve = ReserveOption::optEnv;
+    ProbeOption probe = ProbeOption::optTarvelloProbe;
+    std::string pick;
+    std::vector<double> dice;
+    Record record; // what the pick appends
+    std::optional<Ending> decided = std::nullopt;
+};
+
+void run(const Position& p) {
+    SCOPED_TRACE(p.name);
+    Table t;
+    Battle& b = t.battle;
+    t.attacker(p.attacker);
+    t.defender(p.defender);
+    b.generalSide = p.side;
+    b.attackerTactical = static_cast<std::int16_t>(p.attackerTactical);
+    b.defenderTactical = static_cast<std::int16_t>(p.defenderTactical);
+    b.frame1 = p.reserve;
+    b.tarvelloOption = p.probe;
+    t.random.add(p.dice);
+    t.play(p.pick);
+    EXPECT_EQ(t.random.drawn, static_cast<int>(p.dice.size()));
+    ASSERT_EQ(b.record.size(), p.record.size());
+    for (std::size_t i = 0; i < p.record.size(); ++i)
+        EXPECT_TRUE(b.record[i] == p.record[i]) << "step " << i;
+    EXPECT_EQ(b.decided, p.decided);
+    EXPECT_EQ(b.shown, std::get<PickEnded>(p.record.back()).ending);
+}
+} // namespace
+
+TEST(Record, OnePick) {
+    const Position cases[] = {
+        {.name = "a refused slot, then a match; the defender does not seize",
+         .attacker = {FrontalAssault, Probe},
+         .defender = {FlankLeft, Probe, Reserve},
+         .pick = Probe,
+         .dice = {face(1), face(6)},
+         .record = {AttackerPlayed{1, Probe, Probe, {}, {}},
+                    SlotTested{1, FlankLeft, Probe, SlotTest::differs},
+                    SlotTested{2, Probe, Probe, SlotTest::matched},
+                    DefenderRoll{1, 0, Probe, Seize::fails},
+                    AttackerRoll{asRoll(6.5), 1, Probe, Keep::over},
+                    PickEnded{std::nullopt, false, true}}},
+        {.name = "no slot matches: the attacker wins, the list stays enabled",
+         .attacker = {FlankLeft, FrontalAssault},
+         .defender = {FrontalAssault, ""},
+         .attackerTactical = 6,
+         .pick = FlankLeft,
+         .dice = {attackerRoll(1)},
+         .record = {AttackerPlayed{1, FlankLeft, FlankLeft, {}, {}},
+                    SlotTested{1, FrontalAssault, FlankLeft, SlotTest::differs},
+                    SlotTested{2, "", FlankLeft, SlotTest::empty},
+                    AttackerRoll{asRoll(1), 6, FlankLeft, Keep::over},
+                    PickEnded{Ending::defenderCannotMatch, true, true}},
+         .decided = Ending::defenderCannotMatch},
+        {.name = "a counter-play chain: answered once, then not at all",
+         .attacker = {FlankLeft, FrontalAssault, Probe},
+         .defender = {FlankLeft, FlankRight, Probe},
+         .defenderTactical = 3,
+         .pick = FlankLeft,
+         .dice = {face(3), face(1), face(2), attackerRoll(3.5)},
+         .record = {AttackerPlayed{1, FlankLeft, FlankLeft, {}, {}},
+                    SlotTested{1, FlankLeft, FlankLeft, SlotTest::matched},
+                    DefenderRoll{3, 3, FlankLeft, Seize::seizes}, DefenderPlayed{2, Probe, Probe},
+                    AttackerAnswered{3, Probe, Probe, false},
+                    DefenderRoll{1, 3, Probe, Seize::seizes},
+                    DefenderPlayed{3, FlankRight, FlankRight}, AttackerFailed{FlankRight},
+                    DefenderRoll{2, 3, FlankRight, Seize::over},
+                    AttackerRoll{asRoll(3.5), 1, Probe, Keep::over},
+                    PickEnded{Ending::attackerCannotMatch, true, false}},
+         .decided = Ending::attackerCannotMatch},
+        {.name = "a Reserve answers the defender's Reserve: his initiative ends",
+         .attacker = {FrontalAssault, Reserve, Reserve},
+         .defender = {FrontalAssault, Reserve},
+         .defenderTactical = 6,
+         .pick = FrontalAssault,
+         .dice = {face(2), face(4), attackerRoll(6.5)},
+         .record = {AttackerPlayed{1, FrontalAssault, FrontalAssault, {}, {}},
+                    SlotTested{1, FrontalAssault, FrontalAssault, SlotTest::matched},
+                    DefenderRoll{2, 6, FrontalAssault, Seize::seizes},
+                    DefenderPlayed{2, Reserve, Envelopment},
+                    AttackerAnswered{2, Reserve, Envelopment, false},
+                    InitiativeEnds{Envelopment, Reserve},
+                    DefenderRoll{4, 6, Envelopment, Seize::over},
+                    AttackerRoll{asRoll(6.5), 1, Reserve, Keep::over},
+                    PickEnded{std::nullopt, true, true}}},
+        {.name = "a Reserve played as Flank Left, matched by the defender's Reserve",
+         .attacker = {FrontalAssault, Reserve},
+         .defender = {Probe, Reserve},
+         .attackerTactical = 4,
+         .reserve = ReserveOption::optFL,
+         .pick = Reserve,
+         .dice = {face(1), attackerRoll(4.5)},
+         .record = {AttackerPlayed{1, Reserve, FlankLeft, ReserveOption::optFL, {}},
+                    SlotTested{1, Probe, FlankLeft, SlotTest::differs},
+                    SlotTested{2, Reserve, FlankLeft, SlotTest::matched},
+                    DefenderRoll{1, 0, Reserve, Seize::fails},
+                    AttackerRoll{asRoll(4.5), 4, FlankLeft, Keep::fails},
+                    PickEnded{std::nullopt, false, true}}},
+        {.name = "the general's Probe as Flank Right; the attacker keeps the initiative",
+         .attacker = {FrontalAssault, Probe, Probe},
+         .defender = {Probe, Reserve},
+         .side = "a",
+         .attackerTactical = 3,
+         .probe = ProbeOption::optTarvelloFR,
+         .pick = Probe,
+         .dice = {face(5), attackerRoll(2.5), attackerRoll(6.5)},
+         .record = {AttackerPlayed{1, Probe, FlankRight, {}, ProbeOption::optTarvelloFR},
+                    SlotTested{1, Probe, FlankRight, SlotTest::differs},
+                    SlotTested{2, Reserve, FlankRight, SlotTest::matched},
+                    DefenderRoll{5, 0, Reserve, Seize::fails},
+                    AttackerRoll{asRoll(2.5), 3, FlankRight, Keep::keeps},
+                    SlotTested{1, Probe, FlankRight, SlotTest::differs},
+                    SlotTested{2, "", FlankRight, SlotTest::empty},
+                    AttackerRoll{asRoll(6.5), 3, FlankRight, Keep::over},
+                    PickEnded{Ending::defenderCannotMatch, true, true}},
+         .decided = Ending::defenderCannotMatch},
+        {.name = "the attacker's last card: the Reserve may not match it",
+         .attacker = {Envelopment},
+         .defender = {FlankLeft, Reserve},
+         .pick = Envelopment,
+         .dice = {attackerRoll(1)},
+         .record = {AttackerPlayed{1, Envelopment, Envelopment, {}, {}},
+                    SlotTested{1, FlankLeft, Envelopment, SlotTest::differs},
+                    SlotTested{2, Reserve, Envelopment, SlotTest::lastCard},
+                    AttackerRoll{asRoll(1), 1, Envelopment, Keep::over},
+                    PickEnded{Ending::noMoreCards, true, false}},
+         .decided = Ending::noMoreCards},
+    };
+    for (const auto& c : cases)
+        run(c);
+}
+
+TEST(Record, ResetStartsAfreshAndADrawIsNoted) {
+    Table t;
+    t.draw({"2", "3", "2", "4"}, {false, true}, keepOrder());
+    ASSERT_EQ(t.battle.record.size(), 1u);
+    EXPECT_TRUE(t.battle.record[0] == Step(Drawn{2, 3, 2, 4, GeneralSide::defender}));
+    t.random.add({face(6), attackerRoll(1)});
+    t.play(FrontalAssault); // the defender holds Frontal Assaults too: matched, no seizing
+    EXPECT_GT(t.battle.record.size(), 1u);
+    t.battle.menClear_Click();
+    EXPECT_TRUE(t.battle.record.empty());
+    EXPECT_EQ(t.battle.shown, std::nullopt);
+    EXPECT_EQ(t.battle.decided, std::nullopt);
+}
+
+TEST(Record, TheFirstEndingDecidesTheBattle) {
+    // Won by the first pick; the second ends "Unable to match", which does not undo the win.
+    Table t;
+    t.attacker({FlankLeft, FrontalAssault, FrontalAssault});
+    t.defender({FrontalAssault, Probe});
+    t.battle.defenderTactical = 6;
+    t.random.add({attackerRoll(1)});
+    t.play(FlankLeft);
+    ASSERT_EQ(t.battle.shown, Ending::defenderCannotMatch);
+    t.random.add({face(1), face(1), attackerRoll(1)});
+    t.play(FrontalAssault); // matched; the defender seizes, plays Probe, nothing answers
+    EXPECT_EQ(t.battle.shown, Ending::attackerCannotMatch);
+    EXPECT_EQ(t.battle.decided, Ending::defenderCannotMatch);
+}
+
+TEST(Record, TellsAPickInPlainWords) {
+    Teller teller;
+    const Record record = {
+        Drawn{3, 2, 4, 5, GeneralSide::defender},
+        AttackerPlayed{1, Reserve, Envelopment, ReserveOption::optEnv, {}},
+        SlotTested{1, FlankLeft, Envelopment, SlotTest::differs},
+        SlotTested{2, Probe, Envelopment, SlotTest::generalsProbe},
+        DefenderRoll{3, 5, Probe, Seize::seizes},
+        DefenderPlayed{2, Reserve, Envelopment},
+        AttackerAnswered{2, Probe, Envelopment, false},
+        DefenderRoll{6, 5, Envelopment, Seize::envelopment},
+        DefenderPlayed{3, FlankLeft, FlankLeft},
+        AttackerFailed{FlankLeft},
+        DefenderRoll{2, 5, FlankLeft, Seize::over},
+        AttackerRoll{3.0000002, 2, Probe, Keep::over},
+        PickEnded{Ending::attackerCannotMatch, true, false},
+        Pursued{ForceSize::fivePlus, "Winner loses  1 CUs with no elephants",
+                "Loser loses  4 CUs with no elephants"},
+    };
+    const std::vector<std::string> expected = {
+        "Drawn: attacker 3 cards, rating 2; defender 4 cards, rating 5; the general stands with "
+        "the defender.",
+        "Round 1: the attacker plays Reserve as Envelopment.",
+        "The defender matches Envelopment with the general's Probe (slot 2).",
+        "The defender rolls 3 against his rating 5: he seizes the initiative.",
+        "Round 2: the defender plays Reserve as Envelopment.",
+        "The attacker answers Envelopment with a Probe (slot 2).",
+        "The defender rolls 6 against his rating 5; his Envelopment keeps the initiative.",
+        "Round 3: the defender plays Flank Left.",
+        "The attacker holds nothing that answers Flank Left.",
+        "The attacker cannot answer: the attacker loses.",
+        "Pursue, the loser's force 5+ CUs: Winner loses  1 CUs with no elephants; Loser loses  4 "
+        "CUs with no elephants.",
+    };
+    EXPECT_EQ(tellRecord(record), expected);
+}
+
+TEST(Record, TellsWhyNoSlotMatched) {
+    struct Case {
+        const char* name;
+        Record scan;
+        std::string line;
+    } cases[] = {
+        {"no such card",
+         {Drawn{1, 1, 2, 1, GeneralSide::none},
+          SlotTested{1, FrontalAssault, FlankLeft, SlotTest::differs},
+          SlotTested{2, "", FlankLeft, SlotTest::empty}, AttackerRoll{2, 1, FlankLeft, Keep::over}},
+         "The defender holds no Flank Left or Reserve: he cannot match."},
+        {"nor a Probe for the defending general",
+         {Drawn{1, 1, 1, 1, GeneralSide::defender},
+          SlotTested{1, FrontalAssault, Envelopment, SlotTest::differs},
+          AttackerRoll{2, 1, Envelopment, Keep::over}},
+         "The defender holds no Envelopment, Reserve or Probe for his general: he cannot match."},
+        {"the attacker's last card",
+         {Drawn{1, 1, 1, 1, GeneralSide::none}, SlotTested{1, Reserve, Probe, SlotTest::lastCard},
+          AttackerRoll{2, 1, Probe, Keep::over}},
+         "The defender could match Probe, but the attacker's last card cannot be matched."},
+    };
+    for (const auto& c : cases) {
+        const auto lines = tellRecord(c.scan);
+        ASSERT_EQ(lines.size(), 2u) << c.name;
+        EXPECT_EQ(lines[1], c.line) << c.name;
+    }
+}
+
+namespace {
+class Dice : public RandomSource {
+  public:
+    explicit Dice(std::uint64_t seed) : engine(seed) {}
+    double next() override { return unitFromBits(engine()); }
+    void reseedFromClock() override {}
+    std::mt19937_64 engine;
+};
+
+// The caption the record's steps write, the last one standing.
+std::string captionOf(const Record& record) {
+    std::string caption;
+    double round = 0;
+    const auto n = [&] { return numberText(round); };
+    for (const Step& s : record) {
+        if (const auto* p = std::get_if<AttackerPlayed>(&s)) {
+            round = p->round;
+            caption = "Round " + n() + " Attacker plays " + p->card;
+        } else if (const auto* t = std::get_if<SlotTested>(&s)) {
+            caption = t->result == SlotTest::matched || t->result == SlotTest::generalsProbe
+                          ? "Round  " + n() + " Card " + t->card + " matched play again"
+                          : "Round " + n() + " Cannot match " + t->against + ", Attacker wins";
+        } else if (const auto* d = std::get_if<DefenderPlayed>(&s)) {
+            round = d->round;
+            caption = "Round " + n() + "defender plays " + d->countsAs;
+        } else if (const auto* a = std::get_if<AttackerAnswered>(&s)) {
+            caption = "Round  " + n() + " Attacker matches " + a->against + " Attacker to play";
+        } else if (const auto* f = std::get_if<AttackerFailed>(&s)) {
+            caption = "Round  " + n() + "  Unable to match " + f->against + " Attacker loses";
+        } else if (const auto* e = std::get_if<PickEnded>(&s)) {
+            if (e->ending == Ending::noMoreCards)
+                caption = "No more cards to play, Attacker loses";
+        }
+    }
+    return caption;
+}
+
+std::optional<Ending> endingInCaption(const std::string& caption) {
+    const auto ends = [&](const std::string& tail) {
+        return caption.size() >= tail.size() &&
+               caption.compare(caption.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    if (caption == "No more cards to play, Attacker loses")
+        return Ending::noMoreCards;
+    if (ends(", Attacker wins"))
+        return Ending::defenderCannotMatch;
+    if (ends(" Attacker loses"))
+        return Ending::attackerCannotMatch;
+    return std::nullopt;
+}
+} // namespace
+
+TEST(Record, NeverDisagreesWithTheCaptions) {
+    // Seeded battles with random picks and options, played on until the list is disabled or
+    // empty; a twin battle on the same dice builds no captions and keeps no record, and must
+    // come to the same state.
+    std::mt19937_64 choices(2026);
+    for (int battle = 0; battle < 3000; ++battle) {
+        const std::uint64_t seed = choices();
+        Cards cards, twinCards;
+        Dice dice(seed), twinDice(seed);
+        ScriptedQuestions questions, twinQuestions;
+        CountingPursuit pursuit, twinPursuit;
+        Battle b(cards, dice, questions, pursuit),
+            twin(twinCards, twinDice, twinQuestions, twinPursuit);
+        twin.writeCaptions = false;
+        twin.keepRecord = false;
+        b.buildDeck();
+        twin.buildDeck();
+        const std::vector<std::string> entries = {
+            std::to_string(1 + choices() % 20), std::to_string(1 + choices() % 6),
+            std::to_string(1 + choices() % 20), std::to_string(choices() % 7)};
+        const bool withAttacker = choices() % 3 == 0, withDefender = choices() % 2 == 0;
+        for (auto* q : {&questions, &twinQuestions}) {
+            q->entries.assign(entries.begin(), entries.end());
+            q->answers = {withAttacker, withDefender};
+        }
+        b.menDraw_Click();
+        twin.menDraw_Click();
+        std::optional<Ending> first;
+        while (b.cmbAttacker.enabled && b.cmbAttacker.count() > 0) {
+            const int pick = static_cast<int>(choices() % b.cmbAttacker.items.size());
+            b.frame1 = twin.frame1 = reserveWays[choices() % reserveWays.size()].option;
+            b.tarvelloOption = twin.tarvelloOption = probeWays[choices() % probeWays.size()].option;
+            b.cmbAttacker.currentIndex = twin.cmbAttacker.currentIndex = pick;
+            b.cmbAttacker_Click();
+            twin.cmbAttacker_Click();
+
+            ASSERT_EQ(b.lblCard.caption, captionOf(b.record)) << "seed " << seed;
+            ASSERT_EQ(b.shown, endingInCaption(b.lblCard.caption)) << "seed " << seed;
+            ASSERT_TRUE(std::get<PickEnded>(b.record.back()) ==
+                        (PickEnded{b.shown, std::get<PickEnded>(b.record.back()).pursuitShown,
+                                   b.cmbAttacker.enabled}));
+            if (!first)
+                first = b.shown;
+            ASSERT_EQ(b.decided, first);
+
+            int plays = 0;
+            for (const Step& s : b.record)
+                plays += std::holds_alternative<AttackerPlayed>(s) ||
+                         std::holds_alternative<DefenderPlayed>(s);
+            ASSERT_EQ(cards.roundNumber, plays);
+
+            ASSERT_EQ(twin.shown, b.shown);
+            ASSERT_EQ(twin.decided, b.decided);
+            ASSERT_EQ(twinCards.attackerHand, cards.attackerHand);
+            ASSERT_EQ(twinCards.defenderHand, cards.defenderHand);
+            ASSERT_EQ(twinCards.roundNumber, cards.roundNumber);
+            ASSERT_EQ(twinCards.decidingCard, cards.decidingCard);
+            ASSERT_EQ(twin.cmbAttacker.items, b.cmbAttacker.items);
+            ASSERT_EQ(twin.generalSide, b.generalSide);
+            ASSERT_EQ(twinPursuit.shown, pursuit.shown);
+        }
+        ASSERT_TRUE(twin.record.empty());
+        ASSERT_EQ(twin.lblCard.caption, "");
+    }
+}
