@@ -238,7 +238,9 @@ step("the first pick", ["Return"], must=["Attacker combo box."], results=[first]
 
 step("F opens the list on its first Frontal Assault", ["f"],
      must=["List with 3 items.", "Frontal Assault."])
-counter = "Round   3 Attacker matches Probe Attacker to play"
+# The pick's caption says only the answer: the counter-play and its answer come first.
+counter = "Round 3: the defender plays Probe.\nThe attacker answers Probe with his Probe " \
+          "(slot 3).\nRound   3 Attacker matches Probe Attacker to play"
 step("the second pick, answered by a counter-play", ["Return"], must=["Attacker combo box."],
      results=[counter])
 
@@ -269,8 +271,14 @@ def back_without_stale(spoken):
 step("the end brings the pursuit window back", ["Return"], must=["Pursuit frame."],
      results=[won], check=back_without_stale)
 
-if program.poll() is not None:
-    fail("the end", "the program ended with status %s" % program.returncode, [])
-program.terminate()
-program.wait(10)
+# The program ends as a user ends it, so that the sanitizer build checks it at exit.
+step("Alt+Tab back to the main window once more", ["alt+Tab"], must=["Verdalia frame."],
+     check=nothing_stale)
+key("alt+F4")
+try:
+    status = program.wait(20)
+except subprocess.TimeoutExpired:
+    fail("Alt+F4 on the main window", "the program did not end", read_speech()[-5:])
+if status != 0:
+    fail("Alt+F4 on the main window", "the program ended with status %d" % status, [])
 print("orca: every result was spoken once, and nothing stale")
