@@ -86,9 +86,6 @@ def heard(text):
 
 # --- the steps ------------------------------------------------------------------------------
 
-failures = []
-
-
 def fail(step, why, utterances):
     print("orca: %s: %s" % (step, why), file=sys.stderr)
     print("orca: what Orca said in this step:", file=sys.stderr)
@@ -117,7 +114,7 @@ def step(name, keys, must=(), results=(), within=15, quiet=0.8, check=None):
             while position < len(utterances):
                 u = utterances[position]
                 position += 1
-                if (want(u) if callable(want) else u == want):
+                if matches(want, u):
                     break
             else:
                 return False
@@ -131,7 +128,8 @@ def step(name, keys, must=(), results=(), within=15, quiet=0.8, check=None):
         if found_all(utterances) and time.monotonic() - quiet_since >= quiet:
             break
         if time.monotonic() > end:
-            fail(name, "not said within %d s: %s" % (within, wanted), utterances)
+            fail(name, "not said within %d s: %s" % (within, [getattr(w, "what", w) for w in wanted]),
+                 utterances)
         time.sleep(0.05)
     spoken = [u for u in utterances if not key_echo(u)]
     if notifications(spoken) != [heard(r) for r in results]:
@@ -146,18 +144,36 @@ def step(name, keys, must=(), results=(), within=15, quiet=0.8, check=None):
     return spoken
 
 
+def matches(want, u):
+    return want(u) if callable(want) else u == want
+
+
 def after(first, then):
     """A check: `then` is said after `first` (the result after the focus it was given at)."""
 
     def check(spoken):
-        try:
-            if spoken.index(then) < spoken.index(first):
-                return "\"%s\" came before \"%s\"" % (then, first)
-        except ValueError as missing:
-            return str(missing)
+        at = [i for i, u in enumerate(spoken) if matches(first, u)]
+        if not at:
+            return "nothing said matches %s" % first
+        if then not in spoken[at[0]:]:
+            return "\"%s\" did not come after %s" % (then, first)
         return None
 
     return check
+
+
+def window_named(name):
+    """The window's name, then its role and whatever Orca reads with it."""
+
+    def check(u):
+        return u.startswith(name + " ")
+
+    check.what = "the window %s" % name
+    return check
+
+
+pursuit_window = window_named("Pursuit")
+main_window = window_named("Verdalia")
 
 
 def nothing_stale(spoken):
@@ -226,7 +242,7 @@ env = dict(os.environ, TARVELLO_DICE=" ".join(repr(d) for d in dice),
 log = open(os.environ["TARVELLO_PROGRAM_LOG"], "w")
 program = subprocess.Popen([PROGRAM], env=env, stdout=log, stderr=subprocess.STDOUT)
 
-step("the start", [], must=["Verdalia frame.", "Head push button return."], within=30)
+step("the start", [], must=[main_window, "Head push button return."], within=30)
 
 draw("the draw", ["4", "1", "3", "3"], "Attacker Hand  4 Defender Hand 3\n"
      "Attacker Tactical  1 Defender Tactical  3\nPlay Attacker Card")
@@ -247,7 +263,7 @@ step("the second pick, answered by a counter-play", ["Return"], must=["Attacker 
 step("Space opens the list on its last card", ["space"], must=["List with 1 item.", "Probe."])
 ending = "No more cards to play, Attacker loses"
 step("the last card: the end, in the pursuit window", ["Return"],
-     must=["Pursuit frame.", "1-4 CUs."], results=[ending],
+     must=[pursuit_window, "1-4 CUs."], results=[ending],
      check=after("1-4 CUs.", heard(ending)))
 
 step("Tab to Pursue", ["Tab"], must=["Pursue push button."])
@@ -256,7 +272,7 @@ for press in (1, 2):
     step("Pursue, press %d" % press, ["space"], results=[losses])
 
 step("Alt+Tab back to the main window", ["alt+Tab"],
-     must=["Verdalia frame.", "Head push button return."], check=nothing_stale)
+     must=[main_window, "Head push button return."], check=nothing_stale)
 
 draw("the second draw", ["2", "1", "1", "1"], "Attacker Hand  2 Defender Hand 1\n"
      "Attacker Tactical  1 Defender Tactical  1\nPlay Attacker Card")
@@ -265,14 +281,14 @@ won = "Round  1 Cannot match Probe, Attacker wins"
 
 
 def back_without_stale(spoken):
-    return nothing_stale(spoken) or after("Pursuit frame.", heard(won))(spoken)
+    return nothing_stale(spoken) or after(pursuit_window, heard(won))(spoken)
 
 
-step("the end brings the pursuit window back", ["Return"], must=["Pursuit frame."],
+step("the end brings the pursuit window back", ["Return"], must=[pursuit_window],
      results=[won], check=back_without_stale)
 
 # The program ends as a user ends it, so that the sanitizer build checks it at exit.
-step("Alt+Tab back to the main window once more", ["alt+Tab"], must=["Verdalia frame."],
+step("Alt+Tab back to the main window once more", ["alt+Tab"], must=[main_window],
      check=nothing_stale)
 key("alt+F4")
 try:

@@ -88,7 +88,7 @@ started+=($!)
 export TARVELLO_PROGRAM=$program TARVELLO_PROGRAM_LOG="$xvfb_dir/program.log"
 status=0
 # Debian's own Python, which has the GObject bindings (another one may stand first on the PATH).
-timeout 150 /usr/bin/python3 "${TARVELLO_ORCA_CLIENT:-$here/orca_client.py}" &
+timeout 150 /usr/bin/python3 "$here/orca_client.py" &
 started+=($!)
 wait $! || status=$?
 if [ "$status" != 0 ]; then
@@ -96,6 +96,5 @@ if [ "$status" != 0 ]; then
         echo "--- $log said:" >&2
         tail -30 "$xvfb_dir/$log.log" >&2 || true
     done
-    
 fi
 exit "$status"
