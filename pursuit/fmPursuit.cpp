@@ -51,8 +51,8 @@ QAccessibleInterface* windowInterface(const QString& className, QObject* object)
 }
 } // namespace
 
-fmPursuit::fmPursuit(const Cards& cards, RandomSource& random)
-    : QDialog(nullptr), cards_(cards), pursuit_(random) {
+fmPursuit::fmPursuit(const Cards& cards, RandomSource& random, PursuedNote pursued)
+    : QDialog(nullptr), cards_(cards), pursuit_(random), pursued_(std::move(pursued)) {
     static const bool installed = [] {
         QAccessible::installFactory(windowInterface);
         return true;
@@ -125,6 +125,8 @@ void fmPursuit::cmdPursue_Click() try {
     const PursuitResult result = pursuit_.cmdPursue_Click(cards_, size);
     lblWin->setText(QString::fromStdString(result.lblWin));
     lblLose->setText(QString::fromStdString(result.lblLose));
+    if (pursued_)
+        pursued_(size, result);
     announce(lblWin->text() + QLatin1Char('\n') + lblLose->text(), this);
 } catch (...) {
     handler::reportFailure(__func__);
@@ -163,7 +165,7 @@ void PursuitWindow::showPursuit() {
     if (window_ && window_->isHidden())
         delete window_;
     if (!window_)
-        window_ = new fmPursuit(cards_, random_);
+        window_ = new fmPursuit(cards_, random_, pursued_);
     ++showings_;
     window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
     window_->show();
