@@ -84,6 +84,8 @@ done
 export ORCA_DEBUG="$xvfb_dir/orca-debug.log"
 /usr/bin/orca -u "$HOME/orca" --debug-file="$ORCA_DEBUG" >"$xvfb_dir/orca.log" 2>&1 &
 started+=($!)
+# Orca may take its time to shut down, and the clean-up may have to kill it: quietly.
+disown $!
 
 export TARVELLO_PROGRAM=$program TARVELLO_PROGRAM_LOG="$xvfb_dir/program.log"
 status=0
