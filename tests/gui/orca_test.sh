@@ -82,7 +82,9 @@ for _ in $(seq 100); do
 done
 
 export ORCA_DEBUG="$xvfb_dir/orca-debug.log"
-/usr/bin/orca -u "$HOME/orca" --debug-file="$ORCA_DEBUG" >"$xvfb_dir/orca.log" 2>&1 &
+# In English whatever the machine's language: the client knows Orca's English words.
+LANGUAGE= LANG=C.UTF-8 LC_ALL=C.UTF-8 \
+    /usr/bin/orca -u "$HOME/orca" --debug-file="$ORCA_DEBUG" >"$xvfb_dir/orca.log" 2>&1 &
 started+=($!)
 # Orca may take its time to shut down, and the clean-up may have to kill it: quietly.
 disown $!
