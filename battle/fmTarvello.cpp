@@ -8,6 +8,7 @@
 #include "battle/accessible.h"
 #include "battle/cardlist.h"
 #include "battle/fmLog.h"
+#include "battle/oddsPanel.h"
 #include "battle/telling.h"
 #include "help/fmHelp.h"
 #include "pursuit/fmPursuit.h"
@@ -272,6 +273,7 @@ fmTarvello::fmTarvello(Battle& battle, DialogQuestions& questions, PursuitWindow
     setWindowTitle(QStringLiteral("Verdalia"));
     buildControls();
     buildMenus();
+    buildOddsItem();
     buildFocusOrder();
     markFocus(this);
     resize(px(10950), px(8040));
@@ -424,6 +426,14 @@ void fmTarvello::buildMenus() {
     });
 }
 
+void fmTarvello::buildOddsItem() {
+    // Last in the Play menu, off at start: until it is checked the window has no odds panel.
+    menOdds = makeAction(menPlay, "menOdds", "Show Odds");
+    menOdds->setCheckable(true);
+    menPlay->addAction(menOdds);
+    connect(menOdds, &QAction::triggered, this, &fmTarvello::menOdds_Click);
+}
+
 void fmTarvello::Form_Load() try {
     // The battle does the load steps in their order: caption, options, hidden hand, disabled
     // frame, the seed and the deck.
@@ -517,6 +527,21 @@ void fmTarvello::menLog_Click() try {
         followLog();
     }
     log_->showLog();
+} catch (...) {
+    failed(__func__);
+}
+
+void fmTarvello::menOdds_Click() try {
+    if (refused())
+        return;
+    if (odds_) {
+        delete odds_;
+    } else {
+        odds_ = new OddsPanel(battle_, centralWidget());
+        setTabOrder(optTarvelloFR, odds_);
+        odds_->show();
+    }
+    showState();
 } catch (...) {
     failed(__func__);
 }
@@ -685,6 +710,10 @@ void fmTarvello::showState() {
     showOption(reserveOptions(), battle_.frame1);
     showOption(probeOptions(), battle_.tarvelloOption);
     followLog();
+
+    menOdds->setChecked(odds_ != nullptr);
+    if (odds_)
+        odds_->follow();
 }
 
 void fmTarvello::followLog() {

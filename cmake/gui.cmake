@@ -61,10 +61,12 @@ add_library(tarvello_windows STATIC
   battle/cardlist.cpp
   battle/fmLog.cpp
   battle/fmTarvello.cpp
+  battle/oddsPanel.cpp
+  battle/oddswork.cpp
   pursuit/fmPursuit.cpp
   help/fmHelp.cpp
   help/notetext.cpp)
-target_link_libraries(tarvello_windows PUBLIC tarvello_core Qt6::Widgets)
+target_link_libraries(tarvello_windows PUBLIC tarvello_core tarvello_odds Qt6::Widgets)
 target_compile_definitions(tarvello_windows PRIVATE TARVELLO_CONTACT="${TARVELLO_CONTACT}")
 # Uncompressed, so that the raw images are read in place.
 qt_add_resources(tarvello_windows tarvello_images PREFIX / OPTIONS --no-compress
