@@ -600,19 +600,42 @@ void fmTarvello::menEnd_Click() try {
     failed(__func__);
 }
 
+namespace {
+// What a screen reader is told of a pick: each counter-play in it and its answer, as the record
+// tells them, then the caption the pick leaves, which alone says no more than its last message.
+QString toldOfPick(const Record& record, std::size_t pickStart, const QString& caption) {
+    QStringList lines;
+    Teller teller; // told from the start, so that the words know the battle so far
+    for (std::size_t i = 0; i < record.size(); ++i) {
+        const Step& s = record[i];
+        const bool counterPlay = std::holds_alternative<step::DefenderPlayed>(s) ||
+                                 std::holds_alternative<step::AttackerAnswered>(s) ||
+                                 std::holds_alternative<step::AttackerFailed>(s) ||
+                                 std::holds_alternative<step::InitiativeEnds>(s);
+        for (const std::string& line : teller.tell(s))
+            if (i >= pickStart && counterPlay)
+                lines << QString::fromStdString(line);
+    }
+    lines << caption;
+    return lines.join(QLatin1Char('\n'));
+}
+} // namespace
+
 void fmTarvello::cmbAttacker_Click(int picked) try {
     if (refused())
         return;
     const int pursuitShowings = pursuit_.showings();
+    const std::size_t pickStart = battle_.record.size();
     takeOptions();
     battle_.cmbAttacker.currentIndex = picked;
     battle_.cmbAttacker_Click();
     showState();
+    const QString told = toldOfPick(battle_.record, pickStart, lblCard->text());
     // The battle's end brings the pursuit window to the front, and the focus with it.
     if (pursuit_.showings() != pursuitShowings)
-        announceInFront(lblCard->text(), pursuit_.window());
+        announce(told, pursuit_.window());
     else
-        announce(lblCard->text(), this);
+        announce(told, this);
 } catch (...) {
     failed(__func__);
 }
