@@ -204,21 +204,3 @@ std::vector<std::string> tellRecord(const Record& record) {
             lines.push_back(std::move(line));
     return lines;
 }
-
-std::vector<std::string> tellLastPick(const Record& record) {
-    // Told from the start, so that the words know the battle so far; only the last pick's
-    // lines are kept.
-    std::size_t from = record.size();
-    while (from > 0 && !std::holds_alternative<step::AttackerPlayed>(record[from - 1]))
-        --from;
-    if (from == 0)
-        return {};
-    --from;
-    Teller teller;
-    std::vector<std::string> lines;
-    for (std::size_t i = 0; i < record.size(); ++i)
-        for (std::string& line : teller.tell(record[i]))
-            if (i >= from)
-                lines.push_back(std::move(line));
-    return lines;
-}

@@ -33,6 +33,3 @@ class Teller {
 
 /// Every line of a record.
 std::vector<std::string> tellRecord(const Record& record);
-
-/// The lines of the record's last pick (from its attacker's play to its end).
-std::vector<std::string> tellLastPick(const Record& record);
