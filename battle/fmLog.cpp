@@ -3,6 +3,7 @@
 #include "app/focusmark.h"
 #include "app/handlers.h"
 #include "app/look.h"
+#include "battle/oddsPanel.h"
 
 #include <QBoxLayout>
 #include <QClipboard>
@@ -24,14 +25,15 @@ QPushButton* button(QWidget* parent, const char* name, const char* caption) {
     return b;
 }
 
-// Beside the main window's controls, which end with the defender's hand some 560 px from its
-// left edge: on a 1024 x 768 screen the log then hides none of them. A narrower screen gets
-// the log as far right as it goes.
+// Beside the main window's controls and the odds panel, the right-most of them (some 730 px
+// from the window's left edge): on a 1024 x 768 screen the log then hides none of them. A
+// narrower screen gets the log as far right as it goes.
 QRect placeOnScreen() {
     const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
-    const int width = std::clamp(free.right() - px(8415) - 40, 320, 480);
+    const int besides = oddsPanelPlace().right() + 1;
+    const int width = std::clamp(free.right() - besides - 16, 280, 480);
     const int height = std::clamp(free.height() - 120, 240, 600);
-    const int left = std::min(free.left() + px(8415) + 24, free.right() - width - 8);
+    const int left = std::min(free.left() + besides + 12, free.right() - width - 8);
     return QRect(std::max(left, free.left()), free.top() + 60, width, height);
 }
 } // namespace

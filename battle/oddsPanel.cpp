@@ -73,11 +73,15 @@ bool isBest(const odds::Choice& c, double best) {
 }
 } // namespace
 
+QRect oddsPanelPlace() {
+    return twipsRect(8475, 0, 2415, 3720);
+}
+
 OddsPanel::OddsPanel(const Battle& battle, QWidget* parent, OddsWorker::MakeSearch makeSearch)
     : QTextEdit(parent), battle_(battle) {
     setObjectName(QStringLiteral("oddsPanel"));
     // Right of the defender's hand and of the frames, and above where the pursuit window opens.
-    setGeometry(twipsRect(8475, 0, 2415, 3720));
+    setGeometry(oddsPanelPlace());
     setAccessibleName(QStringLiteral("Odds"));
     setFont(captionFont());
     // Drawn on the window's blue like a caption, but its text can be selected and copied.

@@ -10,6 +10,10 @@
 #include <optional>
 #include <vector>
 
+/// The panel's place on the main window's surface: right of the defender's hand, above the
+/// pursuit window's place.
+QRect oddsPanelPlace();
+
 class OddsPanel : public QTextEdit {
     Q_OBJECT
   public:

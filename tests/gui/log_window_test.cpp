@@ -263,8 +263,9 @@ TEST(LogWindow, StandsBesideTheMainWindowsControlsOnA1024By768Screen) {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     ASSERT_EQ(screen.size(), QSize(1024, 768));
     EXPECT_TRUE(screen.contains(log->frameGeometry())) << log->frameGeometry().x();
-    EXPECT_GE(log->width(), 320);
+    EXPECT_GE(log->width(), 280);
     EXPECT_GE(log->height(), 400);
+    p.window.findChild<QAction*>("menOdds")->trigger(); // the odds panel, right of the hand
     for (QWidget* c : p.window.centralWidget()->findChildren<QWidget*>()) {
         if (!c->isVisible() || c->parentWidget() != p.window.centralWidget())
             continue;
