@@ -77,3 +77,6 @@ idle "minimal window" "$baseline" Baseline
 
 echo "== tarvello-odds"
 "$build/bench/odds_bench" 2>/dev/null | sed 's/^/  /'
+
+echo "== the odds panel (offscreen)"
+QT_QPA_PLATFORM=offscreen "$build/bench/odds_panel_bench" 2>/dev/null | sed 's/^/  /'
