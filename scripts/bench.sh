@@ -5,7 +5,9 @@
 #   2. the core: a single pick and a whole battle (Google Benchmark), medians;
 #   3. idle: CPU time and system calls of the shown program while nobody touches it;
 #   4. tarvello-odds (Google Benchmark): a million battles of a setup on one core and on every
-#      core, and advise on the hardest positions found at 10, 12, 15 and 20 cards a side.
+#      core, and advise on the hardest positions found at 10, 12, 15 and 20 cards a side;
+#   5. the odds panel: from a position shown to its figures, and from a Clear to the search
+#      stopped.
 #   bash scripts/bench.sh [RUNS]      (start-up runs of each program, default 30)
 set -euo pipefail
 cd "$(dirname "$0")/.."
