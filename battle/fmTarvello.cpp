@@ -6,6 +6,7 @@
 #include "app/look.h"
 #include "battle/accessible.h"
 #include "battle/cardlist.h"
+#include "battle/longentry.h"
 #include "help/fmHelp.h"
 #include "pursuit/fmPursuit.h"
 
@@ -22,7 +23,6 @@
 #include <QRadioButton>
 #include <QShortcut>
 #include <QTimer>
-#include <limits>
 #include <QStyleOption>
 
 namespace {
@@ -167,6 +167,8 @@ std::string DialogQuestions::inputBox(const std::string& prompt, const std::stri
     const handler::QuestionOpen open;
     // Cancel, Escape and the close box all reject: the empty text.
     const bool ok = dialog->exec() == QDialog::Accepted;
+    if (longEntry_)
+        return longEntry_->toStdString();
     return ok ? dialog->textValue().toStdString() : std::string();
 }
 
@@ -177,10 +179,18 @@ QInputDialog* DialogQuestions::promptDialog() {
         prompt_ = new QInputDialog(parent);
         prompt_->setInputMode(QInputDialog::TextInput);
         prompt_->setTextEchoMode(QLineEdit::Normal);
-        // The whole entry is read: one cut short at the field's usual limit could read as a
-        // number it is not.
-        prompt_->findChild<QLineEdit*>()->setMaxLength(std::numeric_limits<int>::max());
+        // An entry too long for the field ends the prompt at once: read whole, or, too long to
+        // read, as the empty text, which reads as nothing.
+        longEntryGuard_ = new LongEntryGuard(
+            prompt_->findChild<QLineEdit*>(), [this](std::optional<QString> entry) {
+                longEntry_ = entry.value_or(QString());
+                QMetaObject::invokeMethod(
+                    prompt_, [dialog = prompt_] { dialog->done(QDialog::Accepted); },
+                    Qt::QueuedConnection);
+            });
     }
+    longEntry_.reset();
+    longEntryGuard_->rearm();
     return prompt_;
 }
 

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,7 @@ class QAction;
 class QComboBox;
 class QGroupBox;
 class QInputDialog;
+class LongEntryGuard;
 class QMenu;
 class QRadioButton;
 class fmHelp;
@@ -31,8 +33,11 @@ class DialogQuestions : public Questions {
     std::function<void()> beforeAsk;
 
   private:
+    /// The one prompt dialog, ready for a new prompt.
     QInputDialog* promptDialog();
     QPointer<QInputDialog> prompt_;
+    LongEntryGuard* longEntryGuard_ = nullptr; // the prompt's, gone with it
+    std::optional<QString> longEntry_;         // the entry that ended the prompt, if one did
 };
 
 /// The portrait: a picture that reports a left click, and a press from the keyboard (Space or

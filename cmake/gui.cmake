@@ -59,6 +59,7 @@ add_library(tarvello_windows STATIC
   battle/accessible.cpp
   battle/cardlist.cpp
   battle/fmTarvello.cpp
+  battle/longentry.cpp
   pursuit/fmPursuit.cpp
   help/fmHelp.cpp
   help/notetext.cpp)
