@@ -197,10 +197,21 @@ QInputDialog* DialogQuestions::promptDialog() {
 bool DialogQuestions::yesNo(const std::string& text, const std::string& title) {
     if (beforeAsk)
         beforeAsk();
-    QMessageBox box(QMessageBox::Question, qs(title), qs(text), QMessageBox::Yes | QMessageBox::No,
-                    parent);
+    return ask(qs(text), qs(title));
+}
+
+bool DialogQuestions::ask(const QString& text, const QString& title) {
+    // One box for every question, made at the first, as the prompt is: each new box leaves
+    // memory behind on X11.
+    if (!question_)
+        question_ = new QMessageBox(QMessageBox::Question, title, text,
+                                    QMessageBox::Yes | QMessageBox::No, parent);
+    question_->setWindowTitle(title);
+    question_->setText(text);
+    // As in a box made afresh, the focus, and with it the default, starts on Yes.
+    question_->button(QMessageBox::Yes)->setFocus();
     const handler::QuestionOpen open;
-    return box.exec() == QMessageBox::Yes;
+    return question_->exec() == QMessageBox::Yes;
 }
 
 void PictureBox::setImage(const QIcon& image, QSize size) {
@@ -280,7 +291,7 @@ void PictureBox::focusOutEvent(QFocusEvent* event) {
 }
 
 fmTarvello::fmTarvello(Battle& battle, DialogQuestions& questions, PursuitWindow& pursuit)
-    : battle_(battle), pursuit_(pursuit) {
+    : battle_(battle), questions_(questions), pursuit_(pursuit) {
     setObjectName(QStringLiteral("fmTarvello"));
     setWindowTitle(QStringLiteral("Verdalia"));
     buildControls();
@@ -507,10 +518,7 @@ void fmTarvello::menHelp_Click() try {
 void fmTarvello::menEnd_Click() try {
     if (refused())
         return;
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Tarvello"),
-                    QStringLiteral("Quit Tarvello?"), QMessageBox::Yes | QMessageBox::No, this);
-    const handler::QuestionOpen open;
-    if (box.exec() != QMessageBox::Yes)
+    if (!questions_.ask(QStringLiteral("Quit Tarvello?"), QStringLiteral("Tarvello")))
         return;
     closeOtherWindows();
     QCoreApplication::exit(0);
