@@ -2,6 +2,7 @@
 
 #include "app/handlers.h"
 #include "app/announce.h"
+#include "app/focusmark.h"
 #include "app/images.h"
 #include "app/look.h"
 #include "battle/accessible.h"
@@ -230,12 +231,6 @@ void PictureBox::paintEvent(QPaintEvent*) {
     // Drawn at its own size from the top left corner, clipped by the box.
     QPainter painter(this);
     painter.drawPixmap(0, 0, image_.pixmap(size_, devicePixelRatioF()));
-    if (!hasFocus())
-        return;
-    // A picture has no face of its own to show the focus: frame it in the text's colour, which
-    // stands out from the blue and from the picture, however the focus came.
-    painter.setPen(QPen(palette().color(QPalette::WindowText), 2, Qt::DotLine));
-    painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {
@@ -297,6 +292,7 @@ fmTarvello::fmTarvello(Battle& battle, DialogQuestions& questions, PursuitWindow
     buildControls();
     buildMenus();
     buildFocusOrder();
+    markFocus(this);
     resize(px(10950), px(8040));
     questions.parent = this;
     questions.beforeAsk = [this] { showState(); };
@@ -393,6 +389,7 @@ void fmTarvello::buildMenus() {
     auto* keys = new KeyboardMenuBarStyle();
     keys->setParent(QCoreApplication::instance()); // outlives the bar that uses it
     menuBar()->setStyle(keys);
+    menuBar()->setFont(captionFont());
 
     // "End" is a command on the bar itself, not a menu.
     menEnd = makeAction(this, "menEnd", "End");
@@ -401,6 +398,7 @@ void fmTarvello::buildMenus() {
 
     menPlay = menuBar()->addMenu(QStringLiteral("Play"));
     menPlay->setObjectName(QStringLiteral("menPlay"));
+    menPlay->setFont(captionFont()); // a window of its own: it does not take the bar's font
     const std::pair<QAction**, void (fmTarvello::*)()> items[] = {
         {&menDraw, &fmTarvello::menDraw_Click},
         {&menClear, &fmTarvello::menClear_Click},

@@ -1,5 +1,6 @@
 #include "fmHelp.h"
 
+#include "app/focusmark.h"
 #include "app/handlers.h"
 #include "app/look.h"
 #include "help/notetext.h"
@@ -69,6 +70,7 @@ fmHelp::fmHelp() : QDialog(nullptr) {
     connect(cmdClose, &QPushButton::clicked, this, &fmHelp::cmdClose_Click);
     // The notes take the focus for selecting their text, but the window opens on Close.
     cmdClose->setFocus();
+    markFocus(this);
 }
 
 void fmHelp::showHelp() {

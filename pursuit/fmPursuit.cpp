@@ -1,6 +1,7 @@
 #include "fmPursuit.h"
 
 #include "app/announce.h"
+#include "app/focusmark.h"
 #include "app/handlers.h"
 #include "app/look.h"
 
@@ -103,6 +104,7 @@ fmPursuit::fmPursuit(const Cards& cards, RandomSource& random)
         });
     connect(cmdPursue, &QPushButton::clicked, this, &fmPursuit::cmdPursue_Click);
     connect(cmdClose, &QPushButton::clicked, this, &fmPursuit::cmdClose_Click);
+    markFocus(this);
 
     Form_Load();
 }

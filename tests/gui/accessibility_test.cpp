@@ -208,14 +208,19 @@ TEST_F(AccessibilityTest, ThePortraitIsAButtonThatDraws) {
     EXPECT_TRUE(QTest::qWaitFor([this] { return !questions.asked.empty(); }, 2000));
     EXPECT_EQ(questions.asked.size(), 1u);
 
-    // It takes the focus from the keyboard, and shows it.
+    // It takes the focus from the keyboard, and shows it (by a mark round it, focus_test.cpp).
+    const auto shown = [&] {
+        QCoreApplication::processEvents();
+        const QRect place(head->mapTo(&window, QPoint(0, 0)), head->size());
+        return window.grab(place.adjusted(-4, -4, 4, 4)).toImage();
+    };
     child("cmbAttacker")->setFocus(Qt::TabFocusReason);
-    const QImage unfocused = head->grab().toImage();
+    const QImage unfocused = shown();
     for (int tab = 0; tab < 30 && !head->hasFocus(); ++tab)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_TRUE(head->hasFocus());
     EXPECT_TRUE(portrait->state().focused);
-    EXPECT_NE(head->grab().toImage(), unfocused);
+    EXPECT_NE(shown(), unfocused);
 }
 
 // A key pressed on the focused portrait, and whether it draws.

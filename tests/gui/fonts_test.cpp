@@ -15,6 +15,8 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -260,6 +262,9 @@ TEST_P(WindowFonts, EveryCaptionOfTheMainWindowFits) {
     window.Form_Load();
     expectAllFit(window, mainCaptions);
     EXPECT_EQ(window.findChild<QComboBox*>("cmbAttacker")->view()->font(), captionFont());
+    // The menu bar and its menu stand beside the controls in the same face.
+    EXPECT_EQ(window.menuBar()->font(), captionFont());
+    EXPECT_EQ(window.findChild<QMenu*>("menPlay")->font(), captionFont());
 
     // The prompts and questions keep the desktop's font.
     EXPECT_EQ(fontOfDialog([&] { questions.inputBox("How Many Attacker cards", "Attacker", "1"); }),
