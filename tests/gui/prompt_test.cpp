@@ -16,10 +16,13 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
+#include <qpa/qplatformdrag.h>
+#include <qpa/qwindowsysteminterface.h>
 
 namespace {
 
@@ -29,7 +32,14 @@ constexpr qint64 longestEventMs = 300; // the sanitizers slow every event down
 constexpr qint64 longestEventMs = 100;
 #endif
 
-enum class Route { pasted, middleButton, fieldsMenu, setByAssistiveTechnology, insertedByIt };
+enum class Route {
+    pasted,
+    middleButton,
+    fieldsMenu,
+    dropped,
+    setByAssistiveTechnology,
+    insertedByIt
+};
 enum class Outcome { held, readAtOnce, refused };
 
 struct Entry {
@@ -69,6 +79,16 @@ void putIn(QLineEdit* field, Route route, const QString& entry) {
         ASSERT_NE(paste, nullptr) << "the field's menu has no Paste";
         paste->trigger();
         menu->close();
+        break;
+    }
+    case Route::dropped: {
+        // Dragged in from another program and dropped, as the window system reports it.
+        QMimeData text;
+        text.setText(entry);
+        QWindow* window = field->window()->windowHandle();
+        const QPoint at = field->mapTo(field->window(), field->rect().center());
+        QWindowSystemInterface::handleDrag(window, &text, at, Qt::CopyAction, Qt::LeftButton, {});
+        QWindowSystemInterface::handleDrop(window, &text, at, Qt::CopyAction, Qt::LeftButton, {});
         break;
     }
     case Route::setByAssistiveTechnology:
@@ -171,6 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
               Outcome::refused},
         Entry{"20 million from the field's menu", twentyMillion, Route::fieldsMenu,
               Outcome::refused},
+        Entry{"20 million dropped", twentyMillion, Route::dropped, Outcome::refused},
         Entry{"20 million set by assistive technology", twentyMillion,
               Route::setByAssistiveTechnology, Outcome::refused},
         Entry{"20 million inserted by assistive technology", twentyMillion, Route::insertedByIt,
