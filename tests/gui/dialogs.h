@@ -167,10 +167,11 @@ class Dialogs {
             QCloseEvent fromFrame;
             QCoreApplication::sendEvent(box->windowHandle(), &fromFrame);
         } else if (box && a.startsWith("<key>")) {
-            // Keys as the user presses them, each to the control that has the focus then.
+            // Keys as the user presses them, each to the box's control that has the focus
+            // then (the box's own, should the window system not have made it active yet).
             for (const QString& key : a.mid(5).split(' ')) {
                 const int code = QKeySequence(key)[0].toCombined();
-                QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : box;
+                QWidget* focus = box->focusWidget() ? box->focusWidget() : box;
                 QTest::keyClick(focus, Qt::Key(code & ~Qt::KeyboardModifierMask),
                                 Qt::KeyboardModifiers(code & Qt::KeyboardModifierMask));
             }
