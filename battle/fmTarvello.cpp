@@ -7,7 +7,9 @@
 #include "app/look.h"
 #include "battle/accessible.h"
 #include "battle/cardlist.h"
+#include "battle/fmLog.h"
 #include "battle/longentry.h"
+#include "battle/telling.h"
 #include "help/fmHelp.h"
 #include "pursuit/fmPursuit.h"
 
@@ -296,14 +298,24 @@ fmTarvello::fmTarvello(Battle& battle, DialogQuestions& questions, PursuitWindow
     resize(px(10950), px(8040));
     questions.parent = this;
     questions.beforeAsk = [this] { showState(); };
+    // Each press of Pursue goes into the battle's record, which the log tells.
+    pursuit.notePursuits([this](ForceSize size, const PursuitResult& result) {
+        battle_.notePursuit(size, result);
+        followLog();
+    });
 }
 
 fmTarvello::~fmTarvello() {
     delete help_;
+    delete log_;
 }
 
 fmHelp* fmTarvello::helpWindow() const {
     return help_;
+}
+
+fmLog* fmTarvello::logWindow() const {
+    return log_;
 }
 
 void fmTarvello::buildControls() {
@@ -399,17 +411,22 @@ void fmTarvello::buildMenus() {
     menPlay = menuBar()->addMenu(QStringLiteral("Play"));
     menPlay->setObjectName(QStringLiteral("menPlay"));
     menPlay->setFont(captionFont()); // a window of its own: it does not take the bar's font
+    // One item a line, in the menu's order.
+    // clang-format off
     const std::pair<QAction**, void (fmTarvello::*)()> items[] = {
         {&menDraw, &fmTarvello::menDraw_Click},
         {&menClear, &fmTarvello::menClear_Click},
         {&menDef, &fmTarvello::menDef_Click},
         {&menHide, &fmTarvello::menHide_Click},
-        {&menHelp, &fmTarvello::menHelp_Click}};
+        {&menHelp, &fmTarvello::menHelp_Click},
+        {&menLog, &fmTarvello::menLog_Click}};
     const char* names[][2] = {{"menDraw", "Draw"},
                               {"menClear", "Clear"},
                               {"menDef", "View Defender"},
                               {"menHide", "Hide Defender"},
-                              {"menHelp", "Help"}};
+                              {"menHelp", "Help"},
+                              {"menLog", "Battle Log"}};
+    // clang-format on
     for (std::size_t i = 0; i < std::size(items); ++i) {
         *items[i].first = makeAction(menPlay, names[i][0], names[i][1]);
         menPlay->addAction(*items[i].first);
@@ -513,6 +530,18 @@ void fmTarvello::menHelp_Click() try {
     failed(__func__);
 }
 
+void fmTarvello::menLog_Click() try {
+    if (refused())
+        return;
+    if (!log_) {
+        log_ = new fmLog(this);
+        followLog();
+    }
+    log_->showLog();
+} catch (...) {
+    failed(__func__);
+}
+
 void fmTarvello::menEnd_Click() try {
     if (refused())
         return;
@@ -585,8 +614,8 @@ void fmTarvello::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void fmTarvello::closeEvent(QCloseEvent* event) {
-    // The close box asks nothing; the pursuit and help windows go with the main window, so
-    // the program ends.
+    // The close box asks nothing; the pursuit, help and log windows go with the main window,
+    // so the program ends.
     closeOtherWindows();
     event->accept();
 }
@@ -596,6 +625,8 @@ void fmTarvello::closeOtherWindows() {
         pursuit->close();
     if (help_)
         help_->close();
+    if (log_)
+        log_->close();
 }
 
 std::vector<std::pair<QRadioButton*, ReserveOption>> fmTarvello::reserveOptions() const {
@@ -648,4 +679,11 @@ void fmTarvello::showState() {
 
     showOption(reserveOptions(), battle_.frame1);
     showOption(probeOptions(), battle_.tarvelloOption);
+    followLog();
+}
+
+void fmTarvello::followLog() {
+    if (!log_)
+        return;
+    log_->follow(tellRecord(battle_.record));
 }

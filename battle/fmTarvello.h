@@ -19,6 +19,7 @@ class QMenu;
 class QMessageBox;
 class QRadioButton;
 class fmHelp;
+class fmLog;
 class PursuitWindow;
 
 /// The draw's prompts and questions as real modal dialogs over the main window.
@@ -90,11 +91,14 @@ class fmTarvello : public QMainWindow {
     void menDef_Click();
     void menHide_Click();
     void menHelp_Click();
+    void menLog_Click();
     void menEnd_Click();
     void cmbAttacker_Click(int picked);
 
     /// The help window, once it has been opened.
     fmHelp* helpWindow() const;
+    /// The battle log, once it has been opened.
+    fmLog* logWindow() const;
 
   protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -117,12 +121,15 @@ class fmTarvello : public QMainWindow {
     /// After a handler failed: reports it and shows the battle as it stands.
     void failed(const char* name) noexcept;
     void showState();
+    /// The open log tells the battle's record as it stands.
+    void followLog();
     void closeOtherWindows();
 
     Battle& battle_;
     DialogQuestions& questions_;
     PursuitWindow& pursuit_;
     QPointer<fmHelp> help_;
+    QPointer<fmLog> log_;
 
     PictureBox* picHead = nullptr;
     QLabel* Label3 = nullptr;
@@ -151,4 +158,5 @@ class fmTarvello : public QMainWindow {
     QAction* menDef = nullptr;
     QAction* menHide = nullptr;
     QAction* menHelp = nullptr;
+    QAction* menLog = nullptr;
 };

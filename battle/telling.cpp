@@ -15,7 +15,7 @@ std::string attackerRoll(double roll) {
     char text[32];
     const double cut = std::floor(roll * 100) / 100;
     if (cut == std::floor(roll) && roll != std::floor(roll))
-        std::snprintf(text, sizeof text, "%.7g", roll);
+        std::snprintf(text, sizeof text, "%.8g", roll); // enough for any float above 1
     else
         std::snprintf(text, sizeof text, "%.2f", cut);
     return text;
@@ -26,9 +26,11 @@ std::string reserveWay(ReserveOption option) {
     return as ? "Reserve as " + *as : "Reserve (no option chosen: it stays a Reserve)";
 }
 
+// The general is Tarvello, as the draw's questions and his frame call him.
 std::string generalWay(ProbeOption option) {
     const std::string* as = cardOf(option);
-    return "the general's Probe as " + (as ? *as : std::string("Probe"));
+    return as ? "Tarvello's Probe as " + *as
+              : "Tarvello's Probe (no option chosen: it stays a Probe)";
 }
 
 // A flank or an envelopment, which a general's Probe may answer.
@@ -49,6 +51,11 @@ const char* endingWords(Ending ending) {
 }
 } // namespace
 
+void Teller::newPass() {
+    passMatched_ = false;
+    passOver_ = false;
+}
+
 void Teller::endScan(std::vector<std::string>& lines) {
     if (!scanning_)
         return;
@@ -58,7 +65,7 @@ void Teller::endScan(std::vector<std::string>& lines) {
                         ", but the attacker's last card cannot be matched.");
     else if (defenderGeneral_ && probeAnswers(scannedCard_))
         lines.push_back("The defender holds no " + scannedCard_ +
-                        ", Reserve or Probe for his general: he cannot match.");
+                        ", Reserve or Probe for Tarvello: he cannot match.");
     else
         lines.push_back("The defender holds no " + scannedCard_ + " or Reserve: he cannot match.");
 }
@@ -70,19 +77,22 @@ std::vector<std::string> Teller::tell(const Step& s) {
 
     if (const auto* d = std::get_if<step::Drawn>(&s)) {
         defenderGeneral_ = d->general == GeneralSide::defender;
-        const char* general = d->general == GeneralSide::attacker   ? "with the attacker"
-                              : d->general == GeneralSide::defender ? "with the defender"
-                                                                    : "with neither side";
-        lines.push_back("Drawn: attacker " + number(d->attackerCards) + " cards, rating " +
-                        number(d->attackerRating) + "; defender " + number(d->defenderCards) +
-                        " cards, rating " + number(d->defenderRating) + "; the general stands " +
-                        general + ".");
+        const char* general = d->general == GeneralSide::attacker   ? "the attacker"
+                              : d->general == GeneralSide::defender ? "the defender"
+                                                                    : "neither side";
+        const auto cards = [](int n) { return number(n) + (n == 1 ? " card" : " cards"); };
+        lines.push_back("Drawn: attacker " + cards(d->attackerCards) + ", rating " +
+                        number(d->attackerRating) + "; defender " + cards(d->defenderCards) +
+                        ", rating " + number(d->defenderRating) + "; Tarvello is with " + general +
+                        ".");
     } else if (const auto* p = std::get_if<step::AttackerPlayed>(&s)) {
+        newPass();
         std::string way = p->card;
         if (p->reserveAs)
             way = reserveWay(*p->reserveAs);
         if (p->generalAs)
-            way += (p->reserveAs ? ", then " : ", ") + generalWay(*p->generalAs);
+            way = p->reserveAs ? way + ", then " + generalWay(*p->generalAs)
+                               : generalWay(*p->generalAs);
         lines.push_back("Round " + number(p->round) + ": the attacker plays " + way + ".");
     } else if (const auto* t = std::get_if<step::SlotTested>(&s)) {
         if (!scanning_) {
@@ -94,8 +104,10 @@ std::vector<std::string> Teller::tell(const Step& s) {
             lastCardRefused_ = true;
         if (t->result == step::SlotTest::matched || t->result == step::SlotTest::generalsProbe) {
             scanning_ = false;
+            passMatched_ = true;
+            defenderLast_ = t->card;
             const std::string with = t->result == step::SlotTest::generalsProbe
-                                         ? "the general's Probe"
+                                         ? "Tarvello's Probe"
                                          : (t->card == t->against ? "his " : "a ") + t->card;
             lines.push_back("The defender matches " + t->against + " with " + with + " (slot " +
                             number(t->slot) + ").");
@@ -119,23 +131,28 @@ std::vector<std::string> Teller::tell(const Step& s) {
             lines.push_back(rolls + ", but he has no card left to play.");
             break;
         case step::Seize::over:
-            break; // decides nothing: the exchange is over
+            // Drawn all the same: every die is told.
+            lines.push_back(rolls + ": it decides nothing, the exchange is over.");
+            break;
         }
     } else if (const auto* dp = std::get_if<step::DefenderPlayed>(&s)) {
         const std::string way =
             dp->card == dp->countsAs ? dp->card : dp->card + " as " + dp->countsAs;
         lines.push_back("Round " + number(dp->round) + ": the defender plays " + way + ".");
+        defenderLast_ = dp->countsAs;
     } else if (const auto* a = std::get_if<step::AttackerAnswered>(&s)) {
-        const std::string with = a->generalsProbe        ? "the general's Probe"
+        const std::string with = a->generalsProbe        ? "Tarvello's Probe"
                                  : a->card == a->against ? "his " + a->card
                                                          : "a " + a->card;
         lines.push_back("The attacker answers " + a->against + " with " + with + " (slot " +
                         number(a->slot) + ").");
     } else if (const auto* f = std::get_if<step::AttackerFailed>(&s)) {
         lines.push_back("The attacker holds nothing that answers " + f->against + ".");
+        passOver_ = true;
     } else if (const auto* e = std::get_if<step::InitiativeEnds>(&s)) {
         lines.push_back(e->defenderCard + " answered by " + e->attackerCard +
                         ": the defender's initiative ends.");
+        passOver_ = true;
     } else if (const auto* ar = std::get_if<step::AttackerRoll>(&s)) {
         const std::string rolls = "The attacker rolls " + attackerRoll(ar->roll) +
                                   " against his rating " + number(ar->rating);
@@ -151,8 +168,21 @@ std::vector<std::string> Teller::tell(const Step& s) {
             lines.push_back(rolls + ": he does not keep the initiative.");
             break;
         case step::Keep::over:
-            break; // decides nothing: no match, no card left, or alike cards
+            // Drawn all the same; the pass so far says why it counts for nothing.
+            if (!passMatched_)
+                lines.push_back(rolls + ": it decides nothing, as the defender did not match.");
+            else if (passOver_)
+                lines.push_back(rolls + ": it decides nothing, the exchange is over.");
+            else if (ar->attackerCard == defenderLast_)
+                lines.push_back(rolls +
+                                ": it decides nothing, as his card and the defender's are "
+                                "both " +
+                                ar->attackerCard + ".");
+            else
+                lines.push_back(rolls + ": it decides nothing, as he has no card left.");
+            break;
         }
+        newPass(); // kept, the attacker's card goes to the defender again
     } else if (const auto* end = std::get_if<step::PickEnded>(&s)) {
         if (end->ending)
             lines.push_back(endingWords(*end->ending));

@@ -7,8 +7,8 @@
 #include <vector>
 
 /// Tells the steps of one battle in order. It remembers what the words need from earlier
-/// steps (where the general stands, a scan of the defender's slots still going on), so feed it
-/// every step of a record from the first.
+/// steps (where the general stands, a scan of the defender's slots still going on, what the
+/// pass of the attacker's card has come to), so feed it every step of a record from the first.
 class Teller {
   public:
     /// The lines for the next step; a step may give none, and a slot that does not match is
@@ -17,11 +17,18 @@ class Teller {
 
   private:
     void endScan(std::vector<std::string>& lines);
+    void newPass();
 
     bool defenderGeneral_ = false;
     bool scanning_ = false;
     bool lastCardRefused_ = false;
     std::string scannedCard_;
+    // The pass of the attacker's card to the defender, up to his roll: whether a slot matched
+    // it, whether the exchange is over (a counter-play not answered, an Envelopment answered in
+    // kind), and the defender's card that the attacker's must differ from.
+    bool passMatched_ = false;
+    bool passOver_ = false;
+    std::string defenderLast_;
 };
 
 /// Every line of a record.

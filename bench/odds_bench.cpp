@@ -1,60 +1,77 @@
-// Figures for tarvello-odds (docs/PERFORMANCE.md): the battles a setup deals per second on
-// every core and on one, and the time advise takes on the hardest positions of each size.
-//   odds_bench setup [BATTLES]          a random-choice setup on every core, then on one
-//   odds_bench advise N [quick]         every spread-out position of N cards a side
+// Figures for tarvello-odds (docs/PERFORMANCE.md), by Google Benchmark:
+//   Setup/T              a million battles of one setup on T threads (clock time)
+//   Advise/<position>    one advise with a fresh search on the hardest positions found, on one
+//                        core, with its peak heap and the picks replayed
+//   AdviseWithin/...     the same within a second: sampled when the exact search runs out
+// and two helpers that are no benchmarks:
+//   odds_bench find N SECONDS [SEED]   climbs towards the hardest position of N cards a side
+//                                      (most picks replayed) and prints it as a table line
+//   odds_bench survey N DEALS [SEED]   advise's times over random deals of N cards a side
 #include "odds/exact.h"
 #include "odds/setup.h"
 
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
+#include <malloc.h>
+#include <new>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+// The heap in use and its peak, counted at every allocation of the program.
 namespace {
-double cpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+std::atomic<std::size_t> heapNow{0}, heapPeak{0};
+
+void noteAllocation(void* p) {
+    if (!p)
+        return;
+    const std::size_t now = heapNow += malloc_usable_size(p);
+    std::size_t peak = heapPeak.load(std::memory_order_relaxed);
+    while (now > peak && !heapPeak.compare_exchange_weak(peak, now))
+        ;
 }
 
-double wallSeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+void* allocate(std::size_t n) {
+    void* p = std::malloc(n ? n : 1);
+    if (!p)
+        throw std::bad_alloc();
+    noteAllocation(p);
+    return p;
 }
 
-odds::Setup example(std::int64_t battles, int threads) {
-    odds::Setup s;
-    s.attackerCards = 8;
-    s.attackerRating = 3;
-    s.defenderCards = 10;
-    s.defenderRating = 4;
-    s.choosing = odds::Choosing::random;
-    s.battles = battles;
-    s.seed = 1;
-    s.threads = threads;
-    return s;
+void release(void* p) {
+    if (p)
+        heapNow -= malloc_usable_size(p);
+    std::free(p);
+}
+} // namespace
+
+void* operator new(std::size_t n) {
+    return allocate(n);
+}
+void* operator new[](std::size_t n) {
+    return allocate(n);
+}
+void operator delete(void* p) noexcept {
+    release(p);
+}
+void operator delete[](void* p) noexcept {
+    release(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    release(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    release(p);
 }
 
-int setup(std::int64_t battles) {
-    const int cores = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
-    double start = wallSeconds();
-    odds::dealSetup(example(battles, cores));
-    const double all = wallSeconds() - start;
-    std::printf("setup 8/3 against 10/4, random: %lld battles on %d threads in %.3f s\n",
-                static_cast<long long>(battles), cores, all);
-    const std::int64_t few = std::max<std::int64_t>(1, battles / 10);
-    start = cpuSeconds();
-    odds::dealSetup(example(few, 1));
-    const double one = cpuSeconds() - start;
-    std::printf("  on one thread: %.2f microseconds a battle (CPU, %lld battles)\n",
-                one / static_cast<double>(few) * 1e6, static_cast<long long>(few));
-    return 0;
-}
-
+namespace {
 class NoDice : public RandomSource {
   public:
     double next() override { return 0; }
@@ -68,64 +85,265 @@ class NoQuestions : public Questions {
     bool yesNo(const std::string&, const std::string&) override { return false; }
 };
 
-// Hands of n cards spread as evenly as they go over the six kinds, from every starting kind:
-// the positions with the most different ways to play, and the slowest to work out.
-int advise(int n, bool quick) {
-    struct Worst {
-        double cpu = 0, wall = 0;
-        int a = 0, d = 0, g = 0, ra = 0, rd = 0;
-        std::uint64_t replays = 0;
-    } worst;
-    std::vector<double> times;
-    for (int ra = 0; ra < 6; ++ra)
-        for (int rd = 0; rd < 6; ++rd) {
-            odds::Counts attacker{}, defender{};
-            for (int i = 0; i < n; ++i) {
-                ++attacker[static_cast<std::size_t>((i + ra) % 6)];
-                ++defender[static_cast<std::size_t>((i + rd) % 6)];
-            }
-            for (int a = 1; a <= 6; ++a)
-                for (int d = 0; d <= 6; ++d)
-                    for (int g = 0; g < 3; ++g) {
-                        // The quick run takes the ratings and place that were slowest in
-                        // the full one.
-                        if (quick && !(g == 0 && (a <= 3 || a == 6) && d % 2 == 1))
-                            continue;
-                        Cards cards;
-                        NoDice dice;
-                        NoQuestions questions;
-                        odds::EndingRecorder recorder;
-                        Battle b(cards, dice, questions, recorder);
-                        b.Form_Load();
-                        odds::setPosition(b, attacker, defender, a, d,
-                                          static_cast<odds::General>(g));
-                        const double c0 = cpuSeconds(), w0 = wallSeconds();
-                        odds::Search search(a, d);
-                        search.advise(b);
-                        const double cpu = cpuSeconds() - c0, wall = wallSeconds() - w0;
-                        times.push_back(cpu);
-                        if (cpu > worst.cpu)
-                            worst = {cpu, wall, a, d, g, ra, rd, search.replays()};
-                    }
+struct Hard {
+    odds::Counts attacker, defender;
+    int attackerRating, defenderRating;
+    odds::General general;
+};
+
+// A battle at a position, with its stand-ins.
+struct At {
+    Cards cards;
+    NoDice dice;
+    NoQuestions questions;
+    odds::NoPursuit pursuit;
+    Battle battle{cards, dice, questions, pursuit};
+    explicit At(const Hard& h) {
+        battle.Form_Load();
+        odds::setPosition(battle, h.attacker, h.defender, h.attackerRating, h.defenderRating,
+                          h.general);
+    }
+};
+
+int cardsOf(const odds::Counts& c) {
+    int n = 0;
+    for (int v : c)
+        n += v;
+    return n;
+}
+
+std::string nameOf(const Hard& h) {
+    std::string s = std::to_string(cardsOf(h.attacker)) + "v" + std::to_string(cardsOf(h.defender));
+    s += "/";
+    for (int v : h.attacker)
+        s += std::to_string(v) + ".";
+    s.back() = '/';
+    for (int v : h.defender)
+        s += std::to_string(v) + ".";
+    s.back() = '/';
+    s += std::to_string(h.attackerRating) + "-" + std::to_string(h.defenderRating) + "/" +
+         odds::generalName(h.general);
+    return s;
+}
+
+// The hardest positions found by `odds_bench find` (cards by kind in the order Envelopment,
+// Flank Left, Flank Right, Frontal Assault, Probe, Reserve), by cards a side.
+const std::vector<Hard> hardest{
+    {{1, 1, 2, 2, 2, 2}, {1, 2, 2, 2, 1, 2}, 1, 5, odds::General::attacker},
+    {{1, 2, 2, 2, 3, 2}, {1, 2, 3, 2, 2, 2}, 2, 5, odds::General::attacker},
+    {{2, 3, 2, 2, 4, 2}, {2, 3, 3, 2, 3, 2}, 2, 5, odds::General::attacker},
+    {{2, 5, 3, 4, 4, 2}, {2, 4, 5, 4, 3, 2}, 1, 5, odds::General::attacker},
+};
+
+void Advise(benchmark::State& state, Hard h) {
+    At at(h);
+    std::uint64_t replays = 0;
+    std::size_t positions = 0, states = 0, peak = 0;
+    for (auto _ : state) {
+        const std::size_t before = heapNow;
+        heapPeak = before;
+        odds::Search search(h.attackerRating, h.defenderRating);
+        benchmark::DoNotOptimize(search.advise(at.battle));
+        replays = search.replays();
+        positions = search.positions();
+        states = search.states();
+        peak = heapPeak - before;
+    }
+    state.counters["replays"] = static_cast<double>(replays);
+    state.counters["positions"] = static_cast<double>(positions);
+    state.counters["states"] = static_cast<double>(states);
+    state.counters["peak_MiB"] = static_cast<double>(peak) / (1 << 20);
+}
+
+void AdviseWithin(benchmark::State& state, Hard h) {
+    At at(h);
+    odds::Advice a;
+    std::size_t peak = 0;
+    for (auto _ : state) {
+        const std::size_t before = heapNow;
+        heapPeak = before;
+        odds::Search search(h.attackerRating, h.defenderRating);
+        a = search.adviseWithin(at.battle, std::chrono::seconds(1));
+        peak = heapPeak - before;
+    }
+    state.counters["peak_MiB"] = static_cast<double>(peak) / (1 << 20);
+    state.counters["sampled"] = a.sampled ? 1 : 0;
+    state.counters["battles"] = static_cast<double>(a.battles);
+}
+
+void SetupBattles(benchmark::State& state) {
+    odds::Setup s;
+    s.attackerCards = 8;
+    s.attackerRating = 3;
+    s.defenderCards = 10;
+    s.defenderRating = 4;
+    s.choosing = odds::Choosing::random;
+    s.battles = 1000000;
+    s.seed = 1;
+    s.threads = static_cast<int>(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(odds::dealSetup(s));
+    state.counters["battles_per_s"] =
+        benchmark::Counter(static_cast<double>(s.battles), benchmark::Counter::kIsRate);
+}
+
+// Every pair of hands of n cards a side the deck allows is reachable by a draw.
+bool dealable(const Hard& h) {
+    for (std::size_t k = 0; k < 6; ++k)
+        if (h.attacker[k] < 0 || h.defender[k] < 0 ||
+            h.attacker[k] + h.defender[k] > odds::deckCopies[k])
+            return false;
+    return cardsOf(h.attacker) >= 1;
+}
+
+std::uint64_t cost(const Hard& h) {
+    At at(h);
+    odds::Search search(h.attackerRating, h.defenderRating);
+    search.advise(at.battle);
+    return search.replays();
+}
+
+// A climb: from hands spread over the kinds, each step moves one card of one hand to another
+// kind, or changes a rating or the general's place, and keeps the change when it makes the
+// position harder; now and then it starts again from a random deal.
+int find(int n, double seconds, unsigned seed) {
+    std::mt19937 rng(seed);
+    auto deal = [&] {
+        Hard h{};
+        std::vector<int> deck;
+        for (std::size_t k = 0; k < 6; ++k)
+            deck.insert(deck.end(), static_cast<std::size_t>(odds::deckCopies[k]),
+                        static_cast<int>(k));
+        std::shuffle(deck.begin(), deck.end(), rng);
+        for (int i = 0; i < n; ++i) {
+            ++h.attacker[static_cast<std::size_t>(deck[static_cast<std::size_t>(i)])];
+            ++h.defender[static_cast<std::size_t>(deck[static_cast<std::size_t>(n + i)])];
         }
+        h.attackerRating = 1 + static_cast<int>(rng() % 6);
+        h.defenderRating = static_cast<int>(rng() % 7);
+        h.general = static_cast<odds::General>(rng() % 3);
+        return h;
+    };
+    Hard best{};
+    for (std::size_t k = 0; k < 6; ++k) {
+        best.attacker[k] = n / 6 + (static_cast<int>(k) < n % 6 ? 1 : 0);
+        best.defender[k] = n / 6 + (static_cast<int>(5 - k) < n % 6 ? 1 : 0);
+    }
+    best.attackerRating = 2;
+    best.defenderRating = 3;
+    best.general = odds::General::attacker;
+    if (!dealable(best))
+        best = deal();
+    std::uint64_t bestCost = cost(best);
+    Hard here = best;
+    std::uint64_t hereCost = bestCost;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    int tried = 0;
+    while (std::chrono::steady_clock::now() < end) {
+        Hard next = here;
+        const unsigned what = rng() % 10;
+        if (what < 7) {
+            odds::Counts& hand = rng() % 2 ? next.attacker : next.defender;
+            const std::size_t from = rng() % 6, to = rng() % 6;
+            --hand[from];
+            ++hand[to];
+        } else if (what == 7) {
+            next.attackerRating = 1 + static_cast<int>(rng() % 6);
+        } else if (what == 8) {
+            next.defenderRating = static_cast<int>(rng() % 7);
+        } else {
+            next.general = static_cast<odds::General>(rng() % 3);
+        }
+        if (rng() % 25 == 0)
+            next = deal();
+        if (!dealable(next))
+            continue;
+        const std::uint64_t c = cost(next);
+        ++tried;
+        if (c >= hereCost || rng() % 8 == 0) {
+            here = next;
+            hereCost = c;
+        }
+        if (c > bestCost) {
+            best = next;
+            bestCost = c;
+            std::printf("  %llu picks replayed: %s\n", static_cast<unsigned long long>(c),
+                        nameOf(best).c_str());
+            std::fflush(stdout);
+        }
+    }
+    std::printf("hardest of %d tried at %d a side: %s, %llu picks replayed\n", tried, n,
+                nameOf(best).c_str(), static_cast<unsigned long long>(bestCost));
+    return 0;
+}
+
+// How long advise takes over random deals of n cards a side, ratings and general's place
+// alike: the share answered exactly within a second, and the spread of the times.
+int survey(int n, int deals, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::vector<double> times;
+    std::size_t peak = 0;
+    for (int i = 0; i < deals; ++i) {
+        Hard h{};
+        std::vector<int> deck;
+        for (std::size_t k = 0; k < 6; ++k)
+            deck.insert(deck.end(), static_cast<std::size_t>(odds::deckCopies[k]),
+                        static_cast<int>(k));
+        std::shuffle(deck.begin(), deck.end(), rng);
+        for (int j = 0; j < n; ++j) {
+            ++h.attacker[static_cast<std::size_t>(deck[static_cast<std::size_t>(j)])];
+            ++h.defender[static_cast<std::size_t>(deck[static_cast<std::size_t>(n + j)])];
+        }
+        h.attackerRating = 1 + static_cast<int>(rng() % 6);
+        h.defenderRating = static_cast<int>(rng() % 7);
+        h.general = static_cast<odds::General>(rng() % 3);
+        At at(h);
+        const std::size_t before = heapNow;
+        heapPeak = before;
+        const auto start = std::chrono::steady_clock::now();
+        odds::Search search(h.attackerRating, h.defenderRating);
+        search.advise(at.battle);
+        times.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        peak = std::max(peak, heapPeak - before);
+    }
     std::sort(times.begin(), times.end());
-    std::printf("advise, %d cards a side, %zu positions: median %.3f s, worst %.3f s CPU "
-                "(%.3f s on the clock)\n",
-                n, times.size(), times[times.size() / 2], worst.cpu, worst.wall);
-    std::printf("  worst: ratings %d and %d, general %s, hands from kinds %d and %d, %llu picks "
-                "replayed\n",
-                worst.a, worst.d, odds::generalName(static_cast<odds::General>(worst.g)), worst.ra,
-                worst.rd, static_cast<unsigned long long>(worst.replays));
+    const auto within = std::upper_bound(times.begin(), times.end(), 1.0) - times.begin();
+    auto at = [&](double q) {
+        return times[static_cast<std::size_t>(q * static_cast<double>(times.size() - 1))];
+    };
+    std::printf("%d random deals of %d a side: %.1f %% exact within 1 s; median %.3f s, 90 %% "
+                "%.3f s, 99 %% %.3f s, slowest %.3f s; peak heap %.1f MiB\n",
+                deals, n, 100.0 * static_cast<double>(within) / static_cast<double>(deals), at(0.5),
+                at(0.9), at(0.99), times.back(), static_cast<double>(peak) / (1 << 20));
     return 0;
 }
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::string what = argc > 1 ? argv[1] : "";
-    if (what == "setup")
-        return setup(argc > 2 ? std::atoll(argv[2]) : 1000000);
-    if (what == "advise" && argc > 2)
-        return advise(std::atoi(argv[2]), argc > 3 && std::string(argv[3]) == "quick");
-    std::fprintf(stderr, "usage: odds_bench setup [BATTLES] | odds_bench advise N [quick]\n");
-    return 2;
+    if (argc > 3 && std::string(argv[1]) == "survey")
+        return survey(std::atoi(argv[2]), std::atoi(argv[3]),
+                      argc > 4 ? static_cast<unsigned>(std::atoi(argv[4])) : 1U);
+    if (argc > 3 && std::string(argv[1]) == "find")
+        return find(std::atoi(argv[2]), std::atof(argv[3]),
+                    argc > 4 ? static_cast<unsigned>(std::atoi(argv[4])) : 1U);
+    for (const Hard& h : hardest) {
+        benchmark::RegisterBenchmark(("Advise/" + nameOf(h)).c_str(), Advise, h)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+        benchmark::RegisterBenchmark(("AdviseWithin/" + nameOf(h)).c_str(), AdviseWithin, h)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+    }
+    const int cores = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+    benchmark::RegisterBenchmark("Setup", SetupBattles)
+        ->Arg(1)
+        ->Arg(cores)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The command line of tarvello-odds: reading the arguments, running a command, writing its
-// figures as text or JSON.
+// The command line of tarvello-odds: each command reads its arguments, works out its figures
+// and writes them as text or JSON.
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -8,12 +8,11 @@
 namespace odds {
 
 /// Runs the program with these arguments (without the program's name). Gives the exit
-/// status: 0 on success, 2 on a bad argument (one line on `err` naming it). `terminal` says
-/// whether `err` is a terminal, where a long run shows its progress.
+/// status: 0 on success; 2 on a bad argument; 1 when `out` could not be written (a full disk,
+/// a closed standard output) or on a fault of the program's own. Every failure is told in one
+/// line on `err`. `terminal` says whether `err` is a terminal, where a long run shows its
+/// progress.
 int runOdds(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
             bool terminal);
-
-/// The text of --help.
-std::string helpText();
 
 } // namespace odds

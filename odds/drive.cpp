@@ -54,33 +54,8 @@ const char* endingName(Ending e) {
     return "No more cards to play, Attacker loses";
 }
 
-namespace {
-bool endsWith(const std::string& s, const std::string& tail) {
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-} // namespace
-
-std::optional<Ending> endingOf(const std::string& caption) {
-    if (caption == "No more cards to play, Attacker loses")
-        return Ending::noMoreCards;
-    if (caption.find(" Cannot match ") != std::string::npos && endsWith(caption, ", Attacker wins"))
-        return Ending::defenderCannotMatch;
-    if (caption.find("Unable to match ") != std::string::npos &&
-        endsWith(caption, " Attacker loses"))
-        return Ending::attackerCannotMatch;
-    return std::nullopt;
-}
-
-void EndingRecorder::showPursuit() {
-    if (!first)
-        first = endingOf(battle->lblCard.caption);
-}
-
 void copyBattle(Battle& to, const Battle& from) {
-    to.deck = from.deck;
-    to.lblDraw = from.lblDraw;
-    to.lblDefenderHand = from.lblDefenderHand;
-    copyPlay(to, from);
+    copyState(to, from);
 }
 
 void copyPlay(Battle& to, const Battle& from) {
@@ -98,6 +73,8 @@ void copyPlay(Battle& to, const Battle& from) {
     to.fraTarvelloEnabled = from.fraTarvelloEnabled;
     to.frame1 = from.frame1;
     to.tarvelloOption = from.tarvelloOption;
+    to.shown = from.shown;
+    to.decided = from.decided;
 }
 
 General generalOf(const Battle& b) {
@@ -108,36 +85,16 @@ General generalOf(const Battle& b) {
     return General::none;
 }
 
+// The card each option plays as comes from the frames' table; no option chosen plays the
+// default way.
 const char* reserveWay(ReserveOption r) {
-    switch (r) {
-    case ReserveOption::optFA:
-        return "Frontal Assault";
-    case ReserveOption::optFL:
-        return "Flank Left";
-    case ReserveOption::optFR:
-        return "Flank Right";
-    case ReserveOption::optP:
-        return "Probe";
-    case ReserveOption::optEnv:
-    case ReserveOption::none:
-        break;
-    }
-    return "Envelopment";
+    const std::string* c = cardOf(r);
+    return c ? c->c_str() : card::Envelopment.c_str();
 }
 
 const char* probeWay(ProbeOption p) {
-    switch (p) {
-    case ProbeOption::optTarvelloEnv:
-        return "Envelopment";
-    case ProbeOption::optTarvelloFL:
-        return "Flank Left";
-    case ProbeOption::optTarvelloFR:
-        return "Flank Right";
-    case ProbeOption::optTarvelloProbe:
-    case ProbeOption::none:
-        break;
-    }
-    return "Probe";
+    const std::string* c = cardOf(p);
+    return c ? c->c_str() : card::Probe.c_str();
 }
 
 namespace {

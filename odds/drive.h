@@ -1,6 +1,6 @@
 #pragma once
-// Driving the battle core from outside: copying a battle, setting up a position, playing a
-// pick with a chosen way, and reading how a battle ended from the captions it leaves.
+// Driving the battle core from outside: copying a battle, setting up a position and playing a
+// pick with a chosen way.
 #include "battle/battle.h"
 
 #include <array>
@@ -32,25 +32,19 @@ using ::Ending;
 inline constexpr int endingCount = 3;
 const char* endingName(Ending e);
 
-/// The ending a caption announces; none for a caption that announces no ending (the pursuit
-/// window also opens after an Envelopment answered by an Envelopment or a Reserve, with the
-/// attacker still to play).
-std::optional<Ending> endingOf(const std::string& caption);
-
-/// A pursuit window that notes the first ending of a battle and where the battle stood then.
-class EndingRecorder final : public PursuitDisplay {
+/// A pursuit window nobody looks at: the battle's ending is read from the battle itself
+/// (`Battle::decided`), never from what the window would be opened on.
+class NoPursuit final : public PursuitDisplay {
   public:
-    void showPursuit() override;
-    void reset() { first.reset(); }
-    const Battle* battle = nullptr;
-    std::optional<Ending> first;
+    void showPursuit() override {}
 };
 
 /// Copies the whole state of one battle into another (a battle holds its cards, dice,
 /// questions and pursuit window by reference, so it cannot be assigned).
 void copyBattle(Battle& to, const Battle& from);
-/// Copies only what a pick reads or writes: the deck and the draw's two captions are left
-/// as they are (the search copies whole battles once, then only this for each replay).
+/// Copies only what a pick reads or writes: the deck, the draw's two captions and the record
+/// are left as they are (the search copies whole battles once, then only this for each
+/// replay).
 void copyPlay(Battle& to, const Battle& from);
 
 /// One way of playing a card: the card as listed and the two frames' options for it.

@@ -1,11 +1,20 @@
 #include "exact.h"
 
+#include "setup.h"
+
 #include <algorithm>
+#include <bit>
+#include <random>
 #include <stdexcept>
 
 namespace odds {
 
 namespace {
+// The tables' bounds: 24 bytes an entry, at most half the slots in use, so about 48 and
+// 96 MiB at most (and half as much again while the larger one grows for the last time).
+constexpr std::size_t maxPositions = std::size_t{1} << 20;
+constexpr std::size_t maxDraws = std::size_t{1} << 21;
+
 // A position is set up directly, never drawn.
 class NoQuestions final : public Questions {
   public:
@@ -18,11 +27,102 @@ class NoQuestions final : public Questions {
 // Chances that differ by no more than the rounding of their sums count as a tie.
 constexpr double tieTolerance = 1e-12;
 
+// A hand's cards by kind, for the keys. A hand holds only the six names and empty slots (or
+// the reset's "0"), which their lengths and first letters tell apart: the keys are asked for
+// at every draw, so the full comparison of countsOf is left out here.
+Counts heldCounts(const Hand& hand, int count) {
+    Counts c{};
+    for (int i = 1; i <= std::min(count, Hand::size); ++i) {
+        const std::string& s = hand(i);
+        switch (s.size()) {
+        case 5:
+            ++c[4];
+            break;
+        case 7:
+            ++c[5];
+            break;
+        case 10:
+            ++c[1];
+            break;
+        case 11:
+            ++c[s[0] == 'E' ? 0 : 2];
+            break;
+        case 15:
+            ++c[3];
+            break;
+        default:
+            break;
+        }
+    }
+    return c;
+}
+
 std::uint64_t cardCode(const std::string& c) {
     const int k = cardIndex(c);
     return static_cast<std::uint64_t>(k < 0 ? 6 : k);
 }
 } // namespace
+
+std::size_t ChanceTable::slotOf(const Key& k) const {
+    std::uint64_t h = k.a * 0x9e3779b97f4a7c15ULL ^ (k.b + 0x632be59bd9b4e019ULL);
+    h ^= h >> 31;
+    h *= 0xbf58476d1ce4e5b9ULL;
+    h ^= h >> 29;
+    return static_cast<std::size_t>(h) & (slots_.size() - 1);
+}
+
+const double* ChanceTable::find(const Key& k) const {
+    if (slots_.empty())
+        return nullptr;
+    for (std::size_t i = slotOf(k);; i = (i + 1) & (slots_.size() - 1)) {
+        const Slot& s = slots_[i];
+        if (s.key == k)
+            return &s.chance;
+        if (s.key.a == emptyWord)
+            return nullptr;
+    }
+}
+
+void ChanceTable::grow() {
+    std::vector<Slot> old;
+    old.swap(slots_);
+    std::size_t n = std::max<std::size_t>(1024, old.size() * 2);
+    if (used_ + 1 > maxEntries_) {
+        // Full: start afresh at the largest size rather than grow past the bound.
+        old.clear();
+        old.shrink_to_fit();
+        n = std::max<std::size_t>(1024, std::size_t{1} << (std::bit_width(maxEntries_ - 1) + 1));
+        used_ = 0;
+        ++flushes_;
+    }
+    slots_.assign(n, Slot{{emptyWord, 0}, 0});
+    for (const Slot& s : old)
+        if (s.key.a != emptyWord) {
+            std::size_t i = slotOf(s.key);
+            while (slots_[i].key.a != emptyWord)
+                i = (i + 1) & (slots_.size() - 1);
+            slots_[i] = s;
+        }
+}
+
+void ChanceTable::insert(const Key& k, double chance) {
+    if (k.a == emptyWord)
+        throw std::logic_error("a key the table cannot hold");
+    if (2 * (used_ + 1) > slots_.size())
+        grow();
+    for (std::size_t i = slotOf(k);; i = (i + 1) & (slots_.size() - 1)) {
+        Slot& s = slots_[i];
+        if (s.key == k) {
+            s.chance = chance;
+            return;
+        }
+        if (s.key.a == emptyWord) {
+            s = {k, chance};
+            ++used_;
+            return;
+        }
+    }
+}
 
 // Gives at its i-th draw a value of the i-th cell of a path, and notes how many draws a pick
 // used; beyond the path it takes the first cell and extends the path. Split dice cut a draw
@@ -30,13 +130,13 @@ std::uint64_t cardCode(const std::string& c) {
 // he matched or counter-played (each adds a card to his list of played cards), the attacker
 // once the defender's initiative has ended or never began.
 //
-// With shortcuts, a draw first met on a path settles the pick's chance when the battle is
-// already decided, or when the same state before a draw of the same side has been worked out
-// before; the chance of each state so met is kept once all its outcomes have been taken.
+// With shortcuts, a draw first met on a path settles the pick's chance when the same state
+// before a draw of the same side has been worked out before; the chance of each state so met
+// is kept once all its outcomes have been taken. (A pick is never settled by an ending shown
+// on its way: its last step may still replace it.)
 class Search::PathRandom final : public RandomSource {
   public:
-    PathRandom(Search& search, const Battle& battle, const EndingRecorder& recorder)
-        : search_(search), battle_(battle), recorder_(recorder) {}
+    PathRandom(Search& search, const Battle& battle) : search_(search), battle_(battle) {}
 
     double next() override {
         // Once the chance of the rest is known, the pick runs out on any value, uncounted.
@@ -54,11 +154,9 @@ class Search::PathRandom final : public RandomSource {
                 throw std::logic_error("a pick drew dice without end");
             DrawKey key{};
             if (search_.shortcuts_) {
-                if (recorder_.first)
-                    return settle(*recorder_.first == Ending::defenderCannotMatch ? 1.0 : 0.0);
-                key = search_.drawKey(battle_, defenderRolls, recorder_);
-                if (auto it = search_.draws_.find(key); it != search_.draws_.end())
-                    return settle(it->second);
+                key = search_.drawKey(battle_, defenderRolls);
+                if (const double* known = search_.draws_.find(key))
+                    return settle(*known);
             }
             path_.push_back(0);
             cells_.push_back(cells);
@@ -109,7 +207,7 @@ class Search::PathRandom final : public RandomSource {
         while (!path_.empty() && path_.back() + 1 == cells_.back()->size()) {
             const std::size_t i = path_.size() - 1;
             if (search_.shortcuts_)
-                search_.draws_.emplace(keys_[i], sums_[i] / chances_[i]);
+                search_.draws_.insert(keys_[i], sums_[i] / chances_[i]);
             const double sum = sums_[i];
             path_.pop_back();
             cells_.pop_back();
@@ -133,7 +231,6 @@ class Search::PathRandom final : public RandomSource {
   private:
     Search& search_;
     const Battle& battle_;
-    const EndingRecorder& recorder_;
     std::vector<std::size_t> path_;
     std::vector<const std::vector<Cell>*> cells_;
     std::vector<DrawKey> keys_;
@@ -153,12 +250,16 @@ class Search::PathRandom final : public RandomSource {
 };
 
 struct Search::Frame {
-    explicit Frame(Search& search) : random(search, battle, recorder) { recorder.battle = &battle; }
+    explicit Frame(Search& search) : random(search, battle) {
+        // Nobody reads the replays' captions or their record.
+        battle.writeCaptions = false;
+        battle.keepRecord = false;
+    }
     Cards cards;
     NoQuestions questions;
-    EndingRecorder recorder;
+    NoPursuit pursuit;
     PathRandom random;
-    Battle battle{cards, random, questions, recorder};
+    Battle battle{cards, random, questions, pursuit};
 };
 
 Search::Search(int attackerRating, int defenderRating)
@@ -167,7 +268,7 @@ Search::Search(int attackerRating, int defenderRating)
 
 Search::Search(int attackerRating, int defenderRating, Dice dice, bool shortcuts)
     : attackerRating_(attackerRating), defenderRating_(defenderRating), dice_(std::move(dice)),
-      shortcuts_(shortcuts) {}
+      shortcuts_(shortcuts), positions_(maxPositions), draws_(maxDraws) {}
 
 Search::~Search() = default;
 
@@ -187,21 +288,20 @@ std::uint64_t Search::positionKey(const Battle& b) const {
     // stands, and whether the defender's last slot is spent (on the attacker's last card the
     // defender's scan ends on that slot, and an empty one cannot match).
     std::uint64_t key = 0;
-    for (int n : countsOf(b.cards.attackerHand, b.attackerCount))
+    for (int n : heldCounts(b.cards.attackerHand, b.attackerCount))
         key = key << 5 | static_cast<std::uint64_t>(n);
-    for (int n : countsOf(b.cards.defenderHand, b.defenderCount))
+    for (int n : heldCounts(b.cards.defenderHand, b.defenderCount))
         key = key << 5 | static_cast<std::uint64_t>(n);
     key = key << 2 | static_cast<std::uint64_t>(generalOf(b));
     key = key << 1 | (b.cards.defenderHand(b.defenderCount).empty() ? 1U : 0U);
     return key;
 }
 
-Search::DrawKey Search::drawKey(const Battle& b, bool defenderRolls,
-                                const EndingRecorder& r) const {
+Search::DrawKey Search::drawKey(const Battle& b, bool defenderRolls) const {
     // Within a pick the rest depends as well on whose roll this is, on the cards just played
-    // and matched, on whether the last card was matched, on the ending the caption announces
-    // (the pursuit window may still open on it) and on the frames' options.
-    const auto ending = endingOf(b.lblCard.caption);
+    // and matched, on whether the last card was matched, on the ending shown so far (the
+    // pick's end may leave it standing) and on the frames' options.
+    const auto& ending = b.shown;
     std::uint64_t d = defenderRolls ? 1 : 0;
     d = d << 1 | (b.cardMatched == 1 ? 1U : 0U);
     d = d << 3 | cardCode(b.cards.attackerCard);
@@ -211,62 +311,194 @@ Search::DrawKey Search::drawKey(const Battle& b, bool defenderRolls,
     d = d << 3 | static_cast<std::uint64_t>(b.tarvelloOption);
     d = d << 1 | (b.cmbAttacker.currentIndex < 0 ? 1U : 0U);
     d = d << 6 | static_cast<std::uint64_t>(b.cmbAttacker.count());
-    d = d << 1 | (r.first ? 1U : 0U);
     return {positionKey(b), d};
 }
 
-double Search::value(const Battle& b, std::size_t depth) {
+Search::Bound Search::value(const Battle& b, std::size_t depth, double need) {
+    // A position's entry holds its chance, or, when it was left unfinished, a bound it stays
+    // below (kept as -1 - bound): enough as long as nobody needs more than that bound.
     const std::uint64_t key = positionKey(b);
-    if (auto it = positions_.find(key); it != positions_.end())
-        return it->second;
-    double best = 0;
-    for (const Move& m : movesOf(b)) {
-        best = std::max(best, moveValue(b, m, depth, best));
+    const double* known = positions_.find({key, 0});
+    if (known && *known >= 0)
+        return {*known, true};
+    if (known && -1 - *known < need)
+        return {-1 - *known, false};
+    // The ways are tried rarest against the defender's hand first: a card he holds no answer
+    // to tends to be the best way, and once a way wins for certain the others are not needed;
+    // a good way found early also cuts the later ones short. The order changes no chance.
+    std::vector<Move> moves = movesOf(b);
+    const Counts held = heldCounts(b.cards.defenderHand, b.defenderCount);
+    auto answers = [&](const Move& m) {
+        const std::string& c =
+            m.card == card::Reserve ? std::string(reserveWay(m.reserve)) : m.card;
+        const int k = cardIndex(c);
+        return k < 0 ? 0 : held[static_cast<std::size_t>(k)];
+    };
+    std::stable_sort(moves.begin(), moves.end(),
+                     [&](const Move& x, const Move& y) { return answers(x) < answers(y); });
+    // The best chance found, and the highest bound of the ways cut short: each of those was
+    // cut below the best chance of its time or below `need`.
+    double best = 0, cut = 0;
+    for (const Move& m : moves) {
+        const Bound v = moveValue(b, m, depth, std::max(best, need));
+        if (v.exact)
+            best = std::max(best, v.chance);
+        else
+            cut = std::max(cut, v.chance);
         if (best == 1)
             break;
     }
-    positions_.emplace(key, best);
-    return best;
+    if (best >= cut) {
+        positions_.insert({key, 0}, best);
+        return {best, true};
+    }
+    // No way reaches `need`: the position's chance is at most the highest bound.
+    positions_.insert({key, 0}, -1 - cut);
+    return {cut, false};
 }
 
-double Search::moveValue(const Battle& b, const Move& m, std::size_t depth, double bar) {
+Search::Bound Search::moveValue(const Battle& b, const Move& m, std::size_t depth, double bar) {
+    // With a bar, a way that can no longer reach it is left unfinished (with a margin for
+    // rounding, so that only a clearly worse way is cut): what it gives then is a bound its
+    // chance stays below. Each position after the pick is asked only for what the way still
+    // needs from it.
+    const double margin = 1e-9;
     Frame& f = frame(depth);
     if (depth == 0)
         copyBattle(f.battle, b);
     f.random.clear();
     do {
+        checkStop();
         copyPlay(f.battle, b);
         f.random.start();
-        f.recorder.reset();
         ++replays_;
         play(f.battle, m);
         const double p = f.random.finish();
-        if (f.random.settled())
+        if (f.random.settled()) {
             f.random.add(p, p * f.random.known());
-        else if (f.recorder.first)
-            f.random.add(p, *f.recorder.first == Ending::defenderCannotMatch ? p : 0);
-        else
-            f.random.add(p, p * value(f.battle, depth + 1));
-        // A way that can no longer beat the best one found is left unfinished (with a margin
-        // for rounding, so that only a clearly worse way is cut).
-        if (bar > 0 && f.random.bound() < bar - 1e-9)
-            return f.random.bound();
+        } else if (f.battle.decided) {
+            f.random.add(p, *f.battle.decided == Ending::defenderCannotMatch ? p : 0);
+        } else if (onePickAhead_) {
+            // The position after the pick at the chance the exact search kept for it, or at
+            // one half when it kept none.
+            const double* k = known_ ? known_->find({positionKey(f.battle), 0}) : nullptr;
+            f.random.add(p, p * (k && *k >= 0 ? *k : 0.5));
+        } else {
+            const double need = bar > 0 && p > 0 ? 1 - (f.random.bound() - (bar - margin)) / p : 0;
+            const Bound v = value(f.battle, depth + 1, need);
+            f.random.add(p, p * v.chance);
+            if (!v.exact)
+                return {f.random.bound(), false};
+        }
+        if (bar > 0 && f.random.bound() < bar - margin)
+            return {f.random.bound(), false};
     } while (f.random.advance());
-    return f.random.total();
+    return {f.random.total(), true};
 }
 
 double Search::chanceOf(const Battle& b, const Move& m) {
     prepare(b);
-    return moveValue(b, m, 0, 0);
+    return moveValue(b, m, 0, 0).chance;
 }
 
 std::vector<Choice> Search::advise(const Battle& b) {
     prepare(b);
     std::vector<Choice> out;
     const General g = generalOf(b);
-    for (const Move& m : movesOf(b))
-        out.push_back({m, moveName(m, g), moveValue(b, m, 0, 0)});
+    for (const Move& m : movesOf(b)) {
+        const double c = moveValue(b, m, 0, 0).chance;
+        out.push_back({m, moveName(m, g), c, c, c, 0});
+    }
     return out;
+}
+
+void Search::checkStop() {
+    if (stop_ && stop_->load(std::memory_order_relaxed))
+        throw Stopped{};
+    // The clock is read now and then: a replay takes about a microsecond.
+    if (deadline_ && (replays_ & 255) == 0 && std::chrono::steady_clock::now() >= *deadline_)
+        throw Stopped{};
+}
+
+Move Search::sampledMove(const Battle& b) {
+    const Counts a = countsOf(b.cards.attackerHand, b.attackerCount),
+                 d = countsOf(b.cards.defenderHand, b.defenderCount);
+    int attackerHeld = 0, defenderHeld = 0;
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        attackerHeld += a[k];
+        defenderHeld += d[k];
+    }
+    if (std::max(attackerHeld, defenderHeld) <= sampledExactReach)
+        return best(b);
+    const std::uint64_t key = positionKey(b);
+    if (auto it = greedyMoves_.find(key); it != greedyMoves_.end())
+        return it->second;
+    if (!greedy_) {
+        greedy_ = std::make_unique<Search>(attackerRating_, defenderRating_);
+        greedy_->onePickAhead_ = true;
+        greedy_->known_ = &positions_;
+        // It looks one pick ahead only and keeps no positions; its states get a quarter of
+        // the room, so that both searches together stay within the bound.
+        greedy_->positions_ = ChanceTable(1024);
+        greedy_->draws_ = ChanceTable(maxDraws / 4);
+    }
+    greedy_->stop_ = stop_;
+    const Move m = greedy_->best(b);
+    greedyMoves_.emplace(key, m);
+    return m;
+}
+
+Advice Search::adviseWithin(const Battle& b, std::chrono::milliseconds limit) {
+    prepare(b);
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now(), end = start + limit;
+    Advice a;
+    deadline_ = start + limit * 3 / 4;
+    try {
+        a.choices = advise(b);
+        deadline_.reset();
+        return a;
+    } catch (const Stopped&) {
+        deadline_.reset();
+        if (stop_ && stop_->load())
+            throw;
+    }
+
+    // Sampled: battles from this position with the program's dice, round the choices, for the
+    // last quarter of the time (at least one each).
+    const General g = generalOf(b);
+    const std::vector<Move> moves = movesOf(b);
+    std::vector<std::int64_t> won(moves.size()), dealt(moves.size());
+    Cards cards;
+    struct Dice final : RandomSource {
+        double next() override { return unitFromBits(engine()); }
+        void reseedFromClock() override {}
+        std::mt19937_64 engine{20261224};
+    } dice;
+    NoQuestions questions;
+    NoPursuit pursuit;
+    Battle battle(cards, dice, questions, pursuit);
+    battle.writeCaptions = false;
+    battle.keepRecord = false;
+    for (std::size_t round = 0;; ++round) {
+        if (round > 0 && Clock::now() >= end)
+            break;
+        for (std::size_t i = 0; i < moves.size(); ++i) {
+            copyBattle(battle, b);
+            play(battle, moves[i]);
+            while (!battle.decided)
+                play(battle, sampledMove(battle));
+            ++dealt[i];
+            won[i] += *battle.decided == Ending::defenderCannotMatch ? 1 : 0;
+        }
+    }
+    a.sampled = true;
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        const Interval w = wilson(won[i], dealt[i]);
+        a.choices.push_back({moves[i], moveName(moves[i], g), w.share, w.low, w.high, dealt[i]});
+        a.battles += dealt[i];
+    }
+    return a;
 }
 
 Move Search::best(const Battle& b) {
@@ -274,7 +506,7 @@ Move Search::best(const Battle& b) {
     Move bestMove;
     double bestChance = -1;
     for (const Move& m : movesOf(b)) {
-        const double c = moveValue(b, m, 0, 0);
+        const double c = moveValue(b, m, 0, 0).chance;
         if (c > bestChance + tieTolerance) {
             bestChance = c;
             bestMove = m;

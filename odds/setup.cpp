@@ -92,13 +92,16 @@ std::uint64_t chunkSeed(std::uint64_t seed, std::int64_t chunk) {
     return splitmix(splitmix(seed) ^ static_cast<std::uint64_t>(chunk));
 }
 
-Tally dealChunk(const Setup& s, std::int64_t chunk, std::int64_t battles) {
+Tally dealChunk(const Setup& s, std::int64_t chunk, std::int64_t battles,
+                const std::function<void(const Battle&)>& afterPick) {
     Cards cards;
     ChunkDice dice(chunkSeed(s.seed, chunk));
     SetupAnswers answers(s);
-    EndingRecorder recorder;
-    Battle battle(cards, dice, answers, recorder);
-    recorder.battle = &battle;
+    NoPursuit pursuit;
+    Battle battle(cards, dice, answers, pursuit);
+    // The endings are read as values: captions are built only for someone watching the picks.
+    battle.writeCaptions = static_cast<bool>(afterPick);
+    battle.keepRecord = false;
     std::unique_ptr<Search> search;
     if (s.choosing == Choosing::best)
         search = std::make_unique<Search>(s.attackerRating, s.defenderRating);
@@ -108,8 +111,7 @@ Tally dealChunk(const Setup& s, std::int64_t chunk, std::int64_t battles) {
     battle.Form_Load();
     for (std::int64_t n = 0; n < battles; ++n) {
         battle.menDraw_Click();
-        recorder.reset();
-        while (!recorder.first) {
+        while (!battle.decided) {
             Move m = fixed;
             const auto& items = battle.cmbAttacker.items;
             if (s.choosing == Choosing::best) {
@@ -122,10 +124,12 @@ Tally dealChunk(const Setup& s, std::int64_t chunk, std::int64_t battles) {
                 m.card = items[k];
             }
             play(battle, m);
+            if (afterPick)
+                afterPick(battle);
         }
         // The pursuit window reads the round number and deciding card as the ending pick
         // left them.
-        const int ending = static_cast<int>(*recorder.first);
+        const int ending = static_cast<int>(*battle.decided);
         const int round = std::min(static_cast<int>(cards.roundNumber), maxRounds);
         ++t.battles;
         ++t.endings[static_cast<std::size_t>(ending)];

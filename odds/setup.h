@@ -57,8 +57,11 @@ struct Tally {
 /// The seed of chunk c of a run with this seed.
 std::uint64_t chunkSeed(std::uint64_t seed, std::int64_t chunk);
 
-/// Deals the battles of one chunk (its number and how many battles it holds).
-Tally dealChunk(const Setup& s, std::int64_t chunk, std::int64_t battles);
+/// Deals the battles of one chunk (its number and how many battles it holds). A battle's
+/// ending is the first one a pick leaves shown; `afterPick`, when given, sees the battle at
+/// the end of every pick (with its captions written).
+Tally dealChunk(const Setup& s, std::int64_t chunk, std::int64_t battles,
+                const std::function<void(const Battle&)>& afterPick = {});
 
 /// Deals all the battles of a setup over its threads; `progress` is called now and then from
 /// the calling thread with the share done (0 to 1).

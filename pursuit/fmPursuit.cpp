@@ -42,8 +42,8 @@ QPushButton* colouredButton(QWidget* parent, const char* name, const QString& ca
 }
 } // namespace
 
-fmPursuit::fmPursuit(const Cards& cards, RandomSource& random)
-    : QDialog(nullptr), cards_(cards), pursuit_(random) {
+fmPursuit::fmPursuit(const Cards& cards, RandomSource& random, PursuedNote pursued)
+    : QDialog(nullptr), cards_(cards), pursuit_(random), pursued_(std::move(pursued)) {
     setObjectName(QStringLiteral("fmPursuit"));
     // An ordinary top-level window of its own, not a dialog tied to the main window; it
     // must not keep the program alive once the main window has gone.
@@ -122,6 +122,8 @@ void fmPursuit::cmdPursue_Click() try {
     const PursuitResult result = pursuit_.cmdPursue_Click(cards_, size_);
     lblWin->setText(QString::fromStdString(result.lblWin));
     lblLose->setText(QString::fromStdString(result.lblLose));
+    if (pursued_)
+        pursued_(size_, result);
     announce(lblWin->text() + QLatin1Char('\n') + lblLose->text(), this);
 } catch (...) {
     handler::reportFailure(__func__);
@@ -165,7 +167,7 @@ void PursuitWindow::showPursuit() {
     if (window_ && window_->isHidden())
         delete window_;
     if (!window_)
-        window_ = new fmPursuit(cards_, random_);
+        window_ = new fmPursuit(cards_, random_, pursued_);
     ++showings_;
     window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
     window_->show();

@@ -4,11 +4,15 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <functional>
 
 class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+
+/// Told of each press of Pursue: the loser's force size read at the press and its result.
+using PursuedNote = std::function<void(ForceSize, const PursuitResult&)>;
 
 /// The pursuit window: a modeless top-level window that turns the end of a battle into losses.
 /// It destroys itself when closed (Close and Yes, or its frame's close box); Escape asks as
@@ -16,7 +20,7 @@ class QRadioButton;
 class fmPursuit : public QDialog {
     Q_OBJECT
   public:
-    fmPursuit(const Cards& cards, RandomSource& random);
+    fmPursuit(const Cards& cards, RandomSource& random, PursuedNote pursued = {});
 
     /// Runs once, when the window is created, before it is first drawn.
     void Form_Load();
@@ -34,6 +38,7 @@ class fmPursuit : public QDialog {
 
     const Cards& cards_;
     Pursuit pursuit_;
+    PursuedNote pursued_;
     ForceSize size_ = ForceSize::oneToFour;
 
     QGroupBox* fraSize;
@@ -58,10 +63,13 @@ class PursuitWindow : public PursuitDisplay {
     fmPursuit* window() const { return window_; }
     /// How often the window has been shown so far: a battle's end shows it.
     int showings() const { return showings_; }
+    /// Told of every press of Pursue in the windows created from now on.
+    void notePursuits(PursuedNote pursued) { pursued_ = std::move(pursued); }
 
   private:
     const Cards& cards_;
     RandomSource& random_;
     QPointer<fmPursuit> window_;
+    PursuedNote pursued_;
     int showings_ = 0;
 };

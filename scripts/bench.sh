@@ -4,8 +4,8 @@
 #      Xvfb, medians of time to first paint and of peak memory, and the ratios;
 #   2. the core: a single pick and a whole battle (Google Benchmark), medians;
 #   3. idle: CPU time and system calls of the shown program while nobody touches it;
-#   4. tarvello-odds: a million battles of a setup on every core, and advise on the hardest
-#      positions of 10 cards a side on one core (the quick set; odds_bench advise 10 for all).
+#   4. tarvello-odds (Google Benchmark): a million battles of a setup on one core and on every
+#      core, and advise on the hardest positions found at 10, 12, 15 and 20 cards a side.
 #   bash scripts/bench.sh [RUNS]      (start-up runs of each program, default 30)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -76,5 +76,4 @@ idle tarvello "$tarvello" Verdalia
 idle "minimal window" "$baseline" Baseline
 
 echo "== tarvello-odds"
-"$build/bench/odds_bench" setup 1000000 | sed 's/^/  /'
-"$build/bench/odds_bench" advise 10 quick | sed 's/^/  /'
+"$build/bench/odds_bench" 2>/dev/null | sed 's/^/  /'

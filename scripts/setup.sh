@@ -7,7 +7,7 @@ packages=(
   g++ cmake make pkg-config
   qt6-base-dev qt6-base-private-dev qt6-svg-dev libgl-dev qt6-wayland
   fonts-liberation2
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   xvfb xauth
 )
 # Extra tools for the full test run (fuzzing, packaging checks, window-manager tests, a headless

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 using namespace card;
@@ -209,16 +210,19 @@ TEST(Record, TellsAPickInPlainWords) {
                 "Loser loses  4 CUs with no elephants"},
     };
     const std::vector<std::string> expected = {
-        "Drawn: attacker 3 cards, rating 2; defender 4 cards, rating 5; the general stands with "
-        "the defender.",
+        "Drawn: attacker 3 cards, rating 2; defender 4 cards, rating 5; Tarvello is with the "
+        "defender.",
         "Round 1: the attacker plays Reserve as Envelopment.",
-        "The defender matches Envelopment with the general's Probe (slot 2).",
+        "The defender matches Envelopment with Tarvello's Probe (slot 2).",
         "The defender rolls 3 against his rating 5: he seizes the initiative.",
         "Round 2: the defender plays Reserve as Envelopment.",
         "The attacker answers Envelopment with a Probe (slot 2).",
         "The defender rolls 6 against his rating 5; his Envelopment keeps the initiative.",
         "Round 3: the defender plays Flank Left.",
         "The attacker holds nothing that answers Flank Left.",
+        "The defender rolls 2 against his rating 5: it decides nothing, the exchange is over.",
+        "The attacker rolls 3.0000002 against his rating 2: it decides nothing, the exchange is "
+        "over.",
         "The attacker cannot answer: the attacker loses.",
         "Pursue, the loser's force 5+ CUs: Winner loses  1 CUs with no elephants; Loser loses  4 "
         "CUs with no elephants.",
@@ -241,7 +245,7 @@ TEST(Record, TellsWhyNoSlotMatched) {
          {Drawn{1, 1, 1, 1, GeneralSide::defender},
           SlotTested{1, FrontalAssault, Envelopment, SlotTest::differs},
           AttackerRoll{2, 1, Envelopment, Keep::over}},
-         "The defender holds no Envelopment, Reserve or Probe for his general: he cannot match."},
+         "The defender holds no Envelopment, Reserve or Probe for Tarvello: he cannot match."},
         {"the attacker's last card",
          {Drawn{1, 1, 1, 1, GeneralSide::none}, SlotTested{1, Reserve, Probe, SlotTest::lastCard},
           AttackerRoll{2, 1, Probe, Keep::over}},
@@ -249,8 +253,91 @@ TEST(Record, TellsWhyNoSlotMatched) {
     };
     for (const auto& c : cases) {
         const auto lines = tellRecord(c.scan);
-        ASSERT_EQ(lines.size(), 2u) << c.name;
+        ASSERT_EQ(lines.size(), 3u) << c.name; // the draw, the scan, the attacker's die
         EXPECT_EQ(lines[1], c.line) << c.name;
+    }
+}
+
+TEST(Record, TellsHowEachCardWasPlayed) {
+    const auto line = [](AttackerPlayed played) {
+        return tellRecord({Drawn{2, 1, 2, 1, GeneralSide::attacker}, played}).at(1);
+    };
+    const struct {
+        AttackerPlayed played;
+        std::string line;
+    } cases[] = {
+        {{1, FlankLeft, FlankLeft, {}, {}}, "Round 1: the attacker plays Flank Left."},
+        {{3, Reserve, FrontalAssault, ReserveOption::optFA, {}},
+         "Round 3: the attacker plays Reserve as Frontal Assault."},
+        {{1, Reserve, Reserve, ReserveOption::none, {}},
+         "Round 1: the attacker plays Reserve (no option chosen: it stays a Reserve)."},
+        {{1, Probe, Envelopment, {}, ProbeOption::optTarvelloEnv},
+         "Round 1: the attacker plays Tarvello's Probe as Envelopment."},
+        {{1, Probe, Probe, {}, ProbeOption::none},
+         "Round 1: the attacker plays Tarvello's Probe (no option chosen: it stays a Probe)."},
+        {{1, Reserve, FlankLeft, ReserveOption::optP, ProbeOption::optTarvelloFL},
+         "Round 1: the attacker plays Reserve as Probe, then Tarvello's Probe as Flank Left."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(line(c.played), c.line);
+    EXPECT_EQ(tellRecord({Drawn{1, 6, 1, 0, GeneralSide::none}}).at(0),
+              "Drawn: attacker 1 card, rating 6; defender 1 card, rating 0; Tarvello is with "
+              "neither side.");
+}
+
+TEST(Record, TellsWhyTheAttackersDieDecidesNothing) {
+    // Rated 6, he would keep the initiative on his 2.5 whenever the die counts.
+    const struct {
+        const char* name;
+        Hand_ attacker, defender;
+        int defenderTactical;
+        std::vector<double> dice;
+        std::string line;
+    } cases[] = {
+        {"no slot matched",
+         {FlankLeft, FrontalAssault},
+         {FrontalAssault},
+         0,
+         {attackerRoll(2.5)},
+         "The attacker rolls 2.50 against his rating 6: it decides nothing, as the defender did "
+         "not match."},
+        {"a counter-play not answered",
+         {FlankLeft, FrontalAssault},
+         {FlankLeft, Probe},
+         6,
+         {face(1), face(1), attackerRoll(2.5)},
+         "The attacker rolls 2.50 against his rating 6: it decides nothing, the exchange is over."},
+        {"alike cards",
+         {FlankLeft, FlankLeft, FrontalAssault},
+         {FlankLeft},
+         0,
+         {face(6), attackerRoll(2.5)},
+         "The attacker rolls 2.50 against his rating 6: it decides nothing, as his card and the "
+         "defender's are both Flank Left."},
+        {"his last card spent on an answer",
+         {FlankLeft, Reserve},
+         {FlankLeft, Probe},
+         6,
+         {face(1), face(1), attackerRoll(2.5)},
+         "The attacker rolls 2.50 against his rating 6: it decides nothing, as he has no card "
+         "left."},
+    };
+    for (const auto& c : cases) {
+        Table t;
+        t.attacker(c.attacker);
+        t.defender(c.defender);
+        t.battle.generalSide = "x";
+        t.battle.attackerTactical = 6;
+        t.battle.defenderTactical = static_cast<std::int16_t>(c.defenderTactical);
+        t.random.add(c.dice);
+        t.play(FlankLeft);
+        EXPECT_EQ(t.random.drawn, static_cast<int>(c.dice.size())) << c.name;
+        const auto lines = tellRecord(t.battle.record);
+        const auto roll = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+            return l.starts_with("The attacker rolls");
+        });
+        ASSERT_NE(roll, lines.end()) << c.name;
+        EXPECT_EQ(*roll, c.line) << c.name;
     }
 }
 

@@ -15,9 +15,12 @@
 //   pursuit-frame  close the pursuit window by its frame
 //   help           Play > Help: the help window shows
 //   help-close     press the help window's Close: it hides
+//   log            Play > Battle Log: the log window shows
+//   log-close      press the log window's Close: it hides
 //   end-yes        End, answer Yes: the program ends
 //   end-no         End, answer No: the program goes on
 //   close-box      close the main window by its frame: the program ends
+#include "battle/fmLog.h"
 #include "battle/fmTarvello.h"
 #include "help/fmHelp.h"
 #include "pursuit/fmPursuit.h"
@@ -177,6 +180,20 @@ bool step(const std::string& name, bool start) {
             help->findChild<QPushButton*>(QStringLiteral("cmdClose"))->click();
         }
         return !shown<fmHelp>();
+    }
+    if (name == "log") {
+        if (start)
+            action("menLog")->trigger();
+        return shown<fmLog>();
+    }
+    if (name == "log-close") {
+        if (start) {
+            auto* log = topLevel<fmLog>();
+            if (!log || !log->isVisible())
+                return fail(name + ": no log window"), false;
+            log->findChild<QPushButton*>(QStringLiteral("cmdClose"))->click();
+        }
+        return !shown<fmLog>();
     }
     if (name == "end-yes" || name == "end-no") {
         if (start) {

@@ -5,6 +5,7 @@
 // TARVELLO_FOCUS_SHOTS naming a directory, the grabs are saved there as PNG files to look at.
 #include "app/focusmark.h"
 #include "app/look.h"
+#include "battle/fmLog.h"
 #include "battle/fmTarvello.h"
 #include "help/fmHelp.h"
 #include "pursuit/fmPursuit.h"
@@ -272,6 +273,22 @@ TEST(HelpFocus, CloseAndTheNotesAreMarked) {
     note->setFocus(Qt::TabFocusReason);
     expectMarked(note, close, "help-note");
     save(help.grab().toImage(), "help");
+}
+
+TEST(LogFocus, TheTextAndTheButtonsAreMarked) {
+    fmLog log;
+    log.follow({"Round 1: the attacker plays Flank Left."});
+    log.showLog();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&log));
+    auto* text = log.findChild<QWidget*>("txtLog");
+    auto* copy = log.findChild<QWidget*>("cmdCopy");
+    auto* close = log.findChild<QWidget*>("cmdClose");
+    expectMarked(text, copy, "log-text");
+    copy->setFocus(Qt::TabFocusReason);
+    expectMarked(copy, text, "log-copy");
+    close->setFocus(Qt::TabFocusReason);
+    expectMarked(close, text, "log-close");
+    save(log.grab().toImage(), "log");
 }
 
 } // namespace

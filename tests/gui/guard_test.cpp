@@ -2,6 +2,7 @@
 // windows runs, whatever reaches it: a menu item triggered, an accessibility action, a click on
 // the portrait, a right release over the window, a pick in the attacker's list. And a failure
 // inside a handler is reported on standard error and ends that handler only.
+#include "battle/fmLog.h"
 #include "battle/fmTarvello.h"
 #include "help/fmHelp.h"
 #include "pursuit/fmPursuit.h"
@@ -13,6 +14,7 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
@@ -50,6 +52,7 @@ class GuardTest : public ::testing::Test, public Program {
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         window.menHelp_Click();
+        window.menLog_Click();
         pursuit.showPursuit();
     }
     void TearDown() override { closeAll(); }
@@ -77,6 +80,9 @@ class GuardTest : public ::testing::Test, public Program {
     std::string everything() {
         std::string s = snapshot(battle, window);
         s += "|help " + std::to_string(window.helpWindow()->isVisible());
+        s += "|log " + std::to_string(window.logWindow()->isVisible()) +
+             window.logWindow()->text().toStdString();
+        s += "|clipboard " + QApplication::clipboard()->text().toStdString();
         if (fmPursuit* p = pursuit.window())
             s += "|pursuit " + std::to_string(p->isVisible()) +
                  inPursuit<QLabel>("lblWin")->text().toStdString() +
@@ -93,6 +99,7 @@ struct Route {
     const char* name;
     void (*run)(GuardTest&);
     bool helpShown = false; // the help window is open before the question
+    bool logShown = false;  // so is the log
 };
 
 // A question that stands open while a route is tried, and what answering it must still do.
@@ -120,6 +127,9 @@ TEST_P(RouteTest, NoHandlerRunsWhileAQuestionIsOpen) {
     drawBattle();
     if (!c.route.helpShown)
         window.helpWindow()->hide();
+    if (!c.route.logShown)
+        window.logWindow()->hide();
+    QApplication::clipboard()->setText(QStringLiteral("not the log"));
     // Pursue has values to roll with, so that a press that ran would show itself.
     random.add({face(6), face(6)});
 
@@ -192,6 +202,9 @@ const Route routes[] = {
     {"Clear triggered", [](GuardTest& t) { t.child<QAction>("menClear")->trigger(); }},
     {"View Defender triggered", [](GuardTest& t) { t.child<QAction>("menDef")->trigger(); }},
     {"Help triggered", [](GuardTest& t) { t.child<QAction>("menHelp")->trigger(); }},
+    {"Battle Log triggered", [](GuardTest& t) { t.child<QAction>("menLog")->trigger(); }},
+    {"Battle Log's press action",
+     [](GuardTest& t) { pressMenuItem(t.child<QMenu>("menPlay"), "Battle Log"); }},
     {"End triggered", [](GuardTest& t) { t.child<QAction>("menEnd")->trigger(); }},
     {"Draw's press action", [](GuardTest& t) { pressMenuItem(t.child<QMenu>("menPlay"), "Draw"); }},
     {"Clear's press action",
@@ -247,6 +260,18 @@ const Route routes[] = {
              ->doAction(QAccessibleActionInterface::pressAction());
      },
      true},
+    {"the log's Copy by its press action",
+     [](GuardTest& t) {
+         actions(t.window.logWindow()->findChild<QPushButton*>("cmdCopy"))
+             ->doAction(QAccessibleActionInterface::pressAction());
+     },
+     false, true},
+    {"the log's Close by its press action",
+     [](GuardTest& t) {
+         actions(t.window.logWindow()->findChild<QPushButton*>("cmdClose"))
+             ->doAction(QAccessibleActionInterface::pressAction());
+     },
+     false, true},
 };
 
 std::vector<Case> everyCase() {

@@ -188,7 +188,8 @@ TEST_F(MainWindowTest, ControlsStandAtTheirPlacesWithTheirCaptionsAndFonts) {
         play << a->text();
         EXPECT_TRUE(a->shortcut().isEmpty()) << a->text().toStdString();
     }
-    EXPECT_EQ(play, QStringList({"Draw", "Clear", "View Defender", "Hide Defender", "Help"}));
+    EXPECT_EQ(play.mid(0, 6), QStringList({"Draw", "Clear", "View Defender", "Hide Defender",
+                                           "Help", "Battle Log"}));
 
     // Named for assistive technology where the control's own text says nothing; the
     // captions speak for themselves.

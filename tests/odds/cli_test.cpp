@@ -1,12 +1,21 @@
 // The command line: every bad argument gives exit status 2 and one line naming it; good ones
-// give their figures as text or as one JSON object.
+// give their figures as text or as one JSON object that a strict parser takes; output that
+// cannot be written is a failure, told in one line.
+#include "odds/args.h"
 #include "odds/cli.h"
+#include "odds/progress.h"
+#include "odds/report_json.h"
+#include "odds/report_text.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cctype>
+#include <cstdio>
+#include <fcntl.h>
 #include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 struct Outcome {
@@ -61,7 +70,7 @@ struct Bad {
     std::string named; // what the message must name
     friend void PrintTo(const Bad& b, std::ostream* os) {
         for (const auto& a : b.args)
-            *os << a << ' ';
+            *os << odds::quoted(a) << ' ';
     }
 };
 
@@ -75,6 +84,10 @@ TEST_P(BadArgument, OneLineNamingItAndStatusTwo) {
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
     EXPECT_NE(r.err.find(GetParam().named), std::string::npos) << r.err;
     EXPECT_EQ(r.err.rfind("tarvello-odds: ", 0), 0U) << r.err;
+    // Whatever the argument held, the message has no control character to move the cursor.
+    EXPECT_TRUE(std::all_of(r.err.begin(), r.err.end() - 1, [](char c) {
+        return static_cast<unsigned char>(c) >= 0x20;
+    })) << r.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -97,11 +110,29 @@ INSTANTIATE_TEST_SUITE_P(
         Bad{with(setupArgs, "--choice", "worst"), "--choice"},
         Bad{with(with(setupArgs, "--choice", "best"), "--defender-cards", "11"), "up to 10"},
         Bad{without(setupArgs, "--attacker-cards"), "needs --attacker-cards"},
-        Bad{with(setupArgs, "--colour", "red"), "unknown option --colour"},
+        Bad{with(setupArgs, "--colour", "red"), "unknown option \"--colour\""},
+        Bad{with(setupArgs, "--colour\n", "red"), "unknown option \"--colour\\n\""},
+        Bad{{"setup\n"}, "unknown command \"setup\\n\""},
+        Bad{with(setupArgs, "--general", "none\n"), "--general: \"none\\n\""},
+        Bad{appended(setupArgs, {"--json=yes"}), "--json takes no value"},
         Bad{{"setup", "--seed"}, "--seed needs a value"},
         Bad{appended(setupArgs, {"--seed", "8"}), "--seed is given twice"},
-        Bad{with(adviseArgs, "--attacker", "Probe,probe"), "unknown card \"probe\""},
+        Bad{with(adviseArgs, "--attacker", "Probe,Probes"), "unknown card \"Probes\""},
         Bad{with(adviseArgs, "--attacker", "Probe,,Reserve"), "--attacker: unknown card \"\""},
+        Bad{with(adviseArgs, "--attacker", "Probe,Reserve,"), "--attacker: unknown card \"\""},
+        Bad{with(adviseArgs, "--attacker", "Probe,  Reserve"), "unknown card \" Reserve\""},
+        Bad{with(adviseArgs, "--attacker", " Probe"), "unknown card \" Probe\""},
+        Bad{with(adviseArgs, "--defender", " "), "--defender: unknown card \" \""},
+        Bad{with(adviseArgs, "--defender-played", "Flank Left\t"),
+            "--defender-played: unknown card \"Flank Left\\t\""},
+        Bad{with(adviseArgs, "--defender-played", "Flank Left\n"),
+            "--defender-played: unknown card \"Flank Left\\n\""},
+        Bad{with(adviseArgs, "--time", "0"), "--time: 0 is out of range"},
+        Bad{with(adviseArgs, "--time", "-1"), "--time: \"-1\" is not a number of seconds"},
+        Bad{with(adviseArgs, "--time", "1e3"), "--time: \"1e3\""},
+        Bad{with(adviseArgs, "--time", "2."), "--time: \"2.\""},
+        Bad{with(adviseArgs, "--time", "\n2"), "--time: \"\\n2\""},
+        Bad{with(adviseArgs, "--time", "100000"), "--time: 100000 is out of range"},
         Bad{with(adviseArgs, "--attacker", ""), "the attacker holds no card"},
         Bad{with(adviseArgs, "--defender", "Reserve,Reserve,Reserve,Reserve"),
             "Reserve: 5 across both hands, but the deck holds 4"},
@@ -109,12 +140,14 @@ INSTANTIATE_TEST_SUITE_P(
             "Probe: 9 across both hands"},
         Bad{with(adviseArgs, "--attacker",
                  "Frontal Assault,Frontal Assault,Frontal Assault,Frontal Assault,"
-                 "Frontal Assault,Frontal Assault,Flank Left,Flank Left,Flank Left,"
-                 "Flank Left,Flank Right"),
-            "up to 10 cards a side"},
+                 "Frontal Assault,Frontal Assault,Frontal Assault,Frontal Assault,"
+                 "Frontal Assault,Frontal Assault,Frontal Assault,Frontal Assault,"
+                 "Flank Right,Flank Right,Flank Right,Flank Right,Flank Right,"
+                 "Flank Right,Flank Right,Flank Right,Envelopment"),
+            "a hand holds at most 20"},
         Bad{with(adviseArgs, "--defender-rating", "-1"), "--defender-rating"},
         Bad{without(adviseArgs, "--defender"), "needs --defender"},
-        Bad{with(adviseArgs, "--battles", "5"), "unknown option --battles"},
+        Bad{with(adviseArgs, "--battles", "5"), "unknown option \"--battles\""},
         Bad{with(adviseArgs, "--defender-played", "Reserve,Reserve,Reserve,Reserve,Reserve"),
             "Reserve: 6 across both hands and the defender's played cards"},
         Bad{with(adviseArgs, "--defender-played",
@@ -126,6 +159,21 @@ INSTANTIATE_TEST_SUITE_P(
             "--defender-played: the defender would have been dealt 21 cards"},
         Bad{with(adviseArgs, "--defender-played", "Flank"), "--defender-played: unknown card"}));
 
+// White space around a number is refused, whichever it is, and shown escaped.
+std::vector<Bad> spacedNumbers() {
+    const std::vector<std::pair<std::string, std::string>> texts{
+        {" 8", " 8"},    {"\t8", "\\t8"}, {"\n8", "\\n8"}, {"\v8", "\\x0b8"}, {"\f8", "\\x0c8"},
+        {"\r8", "\\r8"}, {"8 ", "8 "},    {"8\n", "8\\n"}, {"+8", "+8"},      {"", ""}};
+    std::vector<Bad> cases;
+    for (const auto& [raw, shown] : texts) {
+        cases.push_back({with(setupArgs, "--attacker-cards", raw),
+                         "--attacker-cards: \"" + shown + "\" is not a whole number"});
+        cases.push_back({with(setupArgs, "--seed", raw), "--seed: \"" + shown + "\""});
+    }
+    return cases;
+}
+INSTANTIATE_TEST_SUITE_P(WhiteSpace, BadArgument, testing::ValuesIn(spacedNumbers()));
+
 TEST(CommandLine, HelpNamesTheBoundAndWhatBestPlayMeans) {
     for (const auto& args : std::vector<std::vector<std::string>>{{"--help"}, {"advise", "-h"}}) {
         const Outcome r = run(args);
@@ -136,117 +184,117 @@ TEST(CommandLine, HelpNamesTheBoundAndWhatBestPlayMeans) {
     }
 }
 
-TEST(CommandLine, AdviseNamesEveryWayWithItsChance) {
-    const Outcome r = run(adviseArgs);
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(r.err.empty());
-    // No Flank Left in the attacker's hand to answer, the defender's rating 2: the Probe is
-    // matched by nothing and wins at once, as do the Reserve's ways but Flank Left.
-    EXPECT_NE(r.out.find("Probe"), std::string::npos);
-    EXPECT_NE(r.out.find("Reserve as Flank Left"), std::string::npos);
-    EXPECT_NE(r.out.find("100.000000 %   best"), std::string::npos) << r.out;
+TEST(CommandLine, VersionIsTheProjects) {
+    for (const auto& args :
+         std::vector<std::vector<std::string>>{{"--version"}, {"setup", "--version"}}) {
+        const Outcome r = run(args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_TRUE(r.err.empty());
+        EXPECT_EQ(r.out, "tarvello-odds " TARVELLO_VERSION "\n");
+    }
 }
 
-// Checks that a text is one JSON value and nothing else: enough for the object the program
-// writes by hand.
-class Json {
-  public:
-    explicit Json(const std::string& s) : s_(s) {}
-    bool whole() {
-        skip();
-        if (!value())
-            return false;
-        skip();
-        return i_ == s_.size();
-    }
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> v;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        v.push_back(line);
+    return v;
+}
 
-  private:
-    void skip() {
-        while (i_ < s_.size() && std::isspace(static_cast<unsigned char>(s_[i_])))
-            ++i_;
-    }
-    bool literal(const char* w) {
-        const std::string t = w;
-        if (s_.compare(i_, t.size(), t) != 0)
-            return false;
-        i_ += t.size();
-        return true;
-    }
-    bool string() {
-        if (s_[i_] != '"')
-            return false;
-        for (++i_; i_ < s_.size(); ++i_) {
-            if (s_[i_] == '\\')
-                ++i_;
-            else if (s_[i_] == '"')
-                return ++i_, true;
-        }
-        return false;
-    }
-    bool number() {
-        const std::size_t start = i_;
-        while (i_ < s_.size() && std::string("+-0123456789.eE").find(s_[i_]) != std::string::npos)
-            ++i_;
-        return i_ > start;
-    }
-    bool sequence(char close, bool keys) {
-        ++i_;
-        skip();
-        if (s_[i_] == close)
-            return ++i_, true;
-        for (;;) {
-            skip();
-            if (keys) {
-                if (!string())
-                    return false;
-                skip();
-                if (s_[i_++] != ':')
-                    return false;
-                skip();
-            }
-            if (!value())
-                return false;
-            skip();
-            if (s_[i_] == close)
-                return ++i_, true;
-            if (s_[i_++] != ',')
-                return false;
-        }
-    }
-    bool value() {
-        if (i_ >= s_.size())
-            return false;
-        switch (s_[i_]) {
-        case '{':
-            return sequence('}', true);
-        case '[':
-            return sequence(']', false);
-        case '"':
-            return string();
-        case 't':
-            return literal("true");
-        case 'f':
-            return literal("false");
-        case 'n':
-            return literal("null");
-        default:
-            return number();
-        }
-    }
-    const std::string& s_;
-    std::size_t i_ = 0;
-};
+TEST(CommandLine, AdviseMarksEveryTiedBestWay) {
+    // Neither the Envelopment nor the Probe can be matched, and the attacker keeps a card
+    // after either: both win at once; the Flank Left is matched.
+    const std::vector<std::string> args{"advise",
+                                        "--attacker",
+                                        "Envelopment,Flank Left,Probe",
+                                        "--defender",
+                                        "Flank Left,Flank Right,Frontal Assault",
+                                        "--attacker-rating",
+                                        "3",
+                                        "--defender-rating",
+                                        "4"};
+    const Outcome r = run(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.err.empty());
+    std::vector<std::string> marked;
+    for (const std::string& line : lines(r.out))
+        if (line.size() > 7 && line.compare(line.size() - 7, 7, "   best") == 0)
+            marked.push_back(line.substr(2, line.find(' ', 2) - 2));
+    EXPECT_EQ(marked, (std::vector<std::string>{"Envelopment", "Probe"})) << r.out;
 
-TEST(CommandLine, JsonIsOneObject) {
-    for (auto args : {setupArgs, adviseArgs}) {
+    const Outcome j = run(appended(args, {"--json"}));
+    ASSERT_EQ(j.status, 0) << j.err;
+    std::vector<bool> best;
+    const auto parsed = nlohmann::json::parse(j.out);
+    for (const auto& c : parsed.at("choices"))
+        best.push_back(c.at("best").get<bool>());
+    EXPECT_EQ(best, (std::vector<bool>{true, false, true})) << j.out;
+
+    // Sums that differ only in their rounding tie as well.
+    std::vector<odds::Choice> near(3);
+    near[0].chance = 0.5;
+    near[1].chance = 0.25;
+    near[2].chance = 0.5 - 1e-15;
+    EXPECT_EQ(odds::bestOf(near), (std::vector<bool>{true, false, true}));
+}
+
+TEST(CommandLine, SetupNamesTheGeneralsProbeOnlyWithHimAndTheElephantOnce) {
+    for (const char* general : {"none", "defender", "attacker"}) {
+        const Outcome r = run(with(with(setupArgs, "--general", general), "--probe", "flank left"));
+        ASSERT_EQ(r.status, 0) << r.err;
+        const bool probeShown =
+            r.out.find("the general's Probe as Flank Left") != std::string::npos;
+        EXPECT_EQ(probeShown, std::string(general) == "attacker") << r.out;
+        std::size_t elephants = 0;
+        for (std::size_t at = r.out.find("elephant"); at != std::string::npos;
+             at = r.out.find("elephant", at + 1))
+            ++elephants;
+        EXPECT_EQ(elephants, 1U) << r.out;
+    }
+}
+
+// The characters a strict JSON parser refuses in a string, or that split the one line.
+bool controlFree(const std::string& s) {
+    return std::all_of(s.begin(), s.end(),
+                       [](char c) { return static_cast<unsigned char>(c) >= 0x20; });
+}
+
+TEST(CommandLine, JsonIsOneObjectAStrictParserTakes) {
+    const std::vector<std::string> played =
+        appended(with(adviseArgs, "--defender-played", "flank right, PROBE"), {"--time", "30"});
+    for (auto args : {setupArgs, adviseArgs, played}) {
         args.push_back("--json");
         const Outcome r = run(args);
         ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_TRUE(Json(r.out).whole()) << r.out;
+        ASSERT_FALSE(r.out.empty());
         EXPECT_EQ(r.out.back(), '\n');
-        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1);
+        EXPECT_TRUE(controlFree(r.out.substr(0, r.out.size() - 1))) << r.out;
+        nlohmann::json j;
+        ASSERT_NO_THROW(j = nlohmann::json::parse(r.out)) << r.out;
+        ASSERT_TRUE(j.is_object());
+        EXPECT_EQ(j.at("command"), args[0]);
     }
-    EXPECT_FALSE(Json("{\"a\": 1,}").whole());
+    // The hands as arrays of the cards' names, as the program spells them.
+    const Outcome r = run(appended(played, {"--json"}));
+    const auto j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j.at("attacker").at("hand"), nlohmann::json({"Probe", "Reserve"}));
+    EXPECT_EQ(j.at("defender").at("hand"), nlohmann::json({"Flank Left"}));
+    EXPECT_EQ(j.at("defender").at("played"), nlohmann::json({"Flank Right", "Probe"}));
+    EXPECT_EQ(j.at("sampled"), false);
+    EXPECT_EQ(j.at("time_limit"), 30.0);
+    // The check itself refuses what the hand-written JSON let through.
+    EXPECT_FALSE(controlFree("{\"played\": \"Flank Left\t\"}"));
+    EXPECT_FALSE(nlohmann::json::accept("{\"played\": \"Flank Left\t\"}"));
+}
+
+TEST(CommandLine, CardNamesAreExactInAnyLetterCase) {
+    const Outcome exact = run(appended(adviseArgs, {"--json"}));
+    const Outcome cased = run(
+        appended(with(with(adviseArgs, "--attacker", "pROBE, reserve"), "--defender", "FLANK LEFT"),
+                 {"--json"}));
+    ASSERT_EQ(cased.status, 0) << cased.err;
+    EXPECT_EQ(cased.out, exact.out);
 }
 
 TEST(CommandLine, SetupShowsItsSeedAndRepeatsItOnOtherThreads) {
@@ -259,5 +307,158 @@ TEST(CommandLine, SetupShowsItsSeedAndRepeatsItOnOtherThreads) {
     EXPECT_EQ(figures(one.out), figures(four.out));
     const Outcome fromClock = run(without(setupArgs, "--seed"));
     EXPECT_NE(fromClock.out.find(", seed "), std::string::npos);
+}
+
+TEST(SampledAdvice, IsLabelledWithItsIntervalsAndBattles) {
+    odds::AdviseRequest r;
+    r.attacker = {0, 1, 0, 0, 1, 0};
+    r.defender = {0, 0, 1, 0, 0, 0};
+    r.attackerRating = 3;
+    r.defenderRating = 2;
+    odds::Advised a;
+    a.seconds = 0.5;
+    a.advice.sampled = true;
+    a.advice.battles = 3000;
+    a.advice.choices = {{{card::FlankLeft}, card::FlankLeft, 0.25, 0.2, 0.3, 1000},
+                        {{card::Probe}, card::Probe, 0.625, 0.6, 0.65, 2000}};
+    a.best = odds::bestOf(a.advice.choices);
+
+    std::ostringstream text;
+    odds::writeAdviceText(text, r, a);
+    EXPECT_NE(text.str().find("SAMPLED, not exact"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("did not finish in time (--time 0.5)"), std::string::npos)
+        << text.str();
+    EXPECT_NE(text.str().find("3000 battles"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("Probe        62.50 %   60.00 - 65.00 %        2000   best"),
+              std::string::npos)
+        << text.str();
+    EXPECT_EQ(text.str().find("exact chance"), std::string::npos);
+
+    const auto j = nlohmann::json::parse(odds::adviceJson(r, a).dump());
+    EXPECT_EQ(j.at("sampled"), true);
+    EXPECT_EQ(j.at("battles"), 3000);
+    EXPECT_EQ(j.at("choices").at(1).at("low"), 0.6);
+    EXPECT_EQ(j.at("choices").at(1).at("battles"), 2000);
+    EXPECT_EQ(j.at("choices").at(1).at("best"), true);
+    EXPECT_EQ(j.at("choices").at(0).at("best"), false);
+}
+
+// A terminal's line after the text written to it: a carriage return goes back to its start.
+std::string terminalLine(const std::string& written) {
+    std::string line;
+    std::size_t column = 0;
+    for (char c : written) {
+        if (c == '\r') {
+            column = 0;
+            continue;
+        }
+        if (column < line.size())
+            line[column] = c;
+        else
+            line += c;
+        ++column;
+    }
+    return line;
+}
+
+TEST(ProgressBar, ShowsTheShareDoneAndWipesAllOfIt) {
+    std::ostringstream err;
+    {
+        odds::ProgressBar bar(err, true, std::chrono::seconds(0));
+        for (double d : {0.0, 0.07, 0.5, 1.0})
+            bar(d);
+        const std::string shown = terminalLine(err.str());
+        EXPECT_EQ(shown.rfind("tarvello-odds: [####", 0), 0U) << shown;
+        EXPECT_EQ(shown.substr(shown.size() - 7), "] 100 %") << shown;
+    }
+    const std::string left = terminalLine(err.str());
+    EXPECT_EQ(left.find_first_not_of(' '), std::string::npos) << '"' << left << '"';
+}
+
+TEST(ProgressBar, ShowsNothingOffATerminalOrWithinItsDelay) {
+    std::ostringstream err;
+    {
+        odds::ProgressBar offTerminal(err, false, std::chrono::seconds(0));
+        offTerminal(0.5);
+        odds::ProgressBar soon(err, true, std::chrono::hours(1));
+        soon(0.5);
+    }
+    EXPECT_TRUE(err.str().empty());
+}
+
+// A stream whose every write fails, as on a full disk.
+class Refusing : public std::streambuf {
+  protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+};
+
+TEST(LostOutput, IsAFailureToldInOneLine) {
+    for (const auto& args : {std::vector<std::string>{"--help"}, adviseArgs}) {
+        Refusing refusing;
+        std::ostream out(&refusing);
+        std::ostringstream err;
+        EXPECT_EQ(odds::runOdds(args, out, err, false), 1);
+        EXPECT_EQ(err.str(), "tarvello-odds: the output could not be written: write error\n");
+    }
+}
+
+// The program itself, its standard output on a full disk or closed, its standard error kept.
+enum class Output { full, closed, null };
+struct Ran {
+    int status;
+    std::string err;
+};
+
+Ran runProgram(std::vector<std::string> args, Output output) {
+    args.insert(args.begin(), TARVELLO_ODDS_PROGRAM);
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::FILE* errFile = std::tmpfile();
+    if (!errFile)
+        return {-1, "no temporary file"};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fileno(errFile), STDERR_FILENO);
+        if (output == Output::closed) {
+            close(STDOUT_FILENO);
+        } else {
+            const int fd = open(output == Output::full ? "/dev/full" : "/dev/null", O_WRONLY);
+            dup2(fd, STDOUT_FILENO);
+            close(fd);
+        }
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = -1;
+    waitpid(pid, &status, 0);
+    std::string err;
+    std::rewind(errFile);
+    for (int c; (c = std::fgetc(errFile)) != EOF;)
+        err += static_cast<char>(c);
+    std::fclose(errFile);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, err};
+}
+
+TEST(LostOutput, TheProgramSaysSoAndFailsOnAFullDiskAndAClosedOutput) {
+    const std::vector<std::vector<std::string>> commands{{"--help"},
+                                                         {"--version"},
+                                                         with(setupArgs, "--threads", "1"),
+                                                         adviseArgs,
+                                                         appended(adviseArgs, {"--json"})};
+    for (const auto& args : commands) {
+        const Ran fine = runProgram(args, Output::null);
+        EXPECT_EQ(fine.status, 0) << args[0] << ": " << fine.err;
+        EXPECT_EQ(fine.err, "");
+        for (const auto& [output, reason] : {std::pair{Output::full, "No space left on device"},
+                                             std::pair{Output::closed, "Bad file descriptor"}}) {
+            const Ran r = runProgram(args, output);
+            EXPECT_EQ(r.status, 1) << args[0] << ": " << r.err;
+            EXPECT_EQ(r.err, std::string("tarvello-odds: the output could not be written: ") +
+                                 reason + "\n")
+                << args[0];
+        }
+    }
 }
 } // namespace

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <random>
+#include <thread>
 
 using namespace card;
 using odds::General;
@@ -43,15 +45,8 @@ TEST_P(HandWorked, ChanceOfPlayingTheCard) {
 INSTANTIATE_TEST_SUITE_P(
     Positions, HandWorked,
     testing::Values(
-        // The defender holds nothing that matches: "Cannot match" at once.
-        Case{"no match, last card",
-             {FrontalAssault},
-             {FlankLeft},
-             3,
-             6,
-             General::none,
-             FrontalAssault,
-             1},
+        // The defender holds nothing that matches: "Cannot match" at once, and with a card
+        // left in his list the attacker has won.
         Case{"no match, cards left",
              {FrontalAssault, FrontalAssault},
              {FlankLeft, Probe},
@@ -61,56 +56,72 @@ INSTANTIATE_TEST_SUITE_P(
              FrontalAssault,
              1},
         Case{"no defender card at all", {Probe, Reserve}, {}, 2, 3, General::none, Probe, 1},
-        // The defending general's Probe answers a flank.
+        // His last card: "Cannot match" opens the pursuit window, but "No more cards to play,
+        // Attacker loses" is what the window shows when the pick returns.
+        Case{"no match, last card",
+             {FrontalAssault},
+             {FlankLeft},
+             3,
+             6,
+             General::none,
+             FrontalAssault,
+             0},
+        Case{"last card matched",
+             {FrontalAssault},
+             {FrontalAssault},
+             3,
+             3,
+             General::none,
+             FrontalAssault,
+             0},
+        // The defending general's Probe answers a flank; kept by the attacker's roll, the
+        // initiative meets a defender with nothing left. Without the general the flank wins.
         Case{"general's Probe answers",
-             {FlankRight},
+             {FlankRight, FrontalAssault},
              {Probe},
              3,
              0,
              General::defender,
              FlankRight,
-             0},
-        Case{"general elsewhere", {FlankRight}, {Probe}, 3, 0, General::none, FlankRight, 1},
-        // The defender matches, seizes the initiative (rating 6 always) and counter-plays a
-        // Probe the attacker cannot answer.
+             attackerKeeps(3)},
+        Case{"general elsewhere",
+             {FlankRight, FrontalAssault},
+             {Probe},
+             3,
+             0,
+             General::none,
+             FlankRight,
+             1},
+        // The defender matches the Frontal Assault (the attacker cannot keep the initiative on
+        // a card alike); seizing it (rating 6 always, 3 on a roll of 1 to 3), he counter-plays
+        // a Probe the attacker cannot answer; without it a Flank Left then meets no answer.
         Case{"counter-play must win",
-             {FrontalAssault, FlankLeft},
+             {FrontalAssault, FlankLeft, FlankLeft},
              {FrontalAssault, Probe},
              3,
              6,
              General::none,
              FrontalAssault,
              0},
-        // Rating 0: no initiative; the last card then meets a defender who cannot match it.
         Case{"no initiative",
-             {FrontalAssault, FlankLeft},
+             {FrontalAssault, FlankLeft, FlankLeft},
              {FrontalAssault, Probe},
              3,
              0,
              General::none,
              FrontalAssault,
              1},
-        // Rating 3: the counter-play comes on a roll of 1 to 3.
         Case{"initiative on a roll",
-             {FrontalAssault, FlankLeft},
+             {FrontalAssault, FlankLeft, FlankLeft},
              {FrontalAssault, Probe},
              3,
              3,
              General::none,
              FrontalAssault,
              1 - defenderKeeps(3)},
-        // The attacker's last card matched in the defender's last slot: no more cards.
-        Case{"no more cards",
-             {FrontalAssault},
-             {FrontalAssault},
-             3,
-             3,
-             General::none,
-             FrontalAssault,
-             0},
-        // Matched by a Reserve, the attacker keeps the initiative on his roll (an Envelopment
-        // always); kept, the defender cannot match again; lost, his last card meets the
-        // defender's last Reserve.
+        // Matched by a Reserve, the attacker keeps the initiative on his roll; kept, the same
+        // card meets the defender's next slots (nothing is picked anew), so two kept rolls use
+        // up both Reserves and the Flank Left then wins. Lost, his last card loses.
         Case{"attacker's roll, rating 3",
              {FlankLeft, FrontalAssault},
              {FrontalAssault, Reserve, Reserve},
@@ -118,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
              0,
              General::none,
              FlankLeft,
-             attackerKeeps(3)},
+             attackerKeeps(3) * attackerKeeps(3)},
         Case{"attacker's roll, rating 1",
              {FlankLeft, FrontalAssault},
              {FrontalAssault, Reserve, Reserve},
@@ -126,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
              0,
              General::none,
              FlankLeft,
-             attackerKeeps(1)},
+             attackerKeeps(1) * attackerKeeps(1)},
         Case{"other card first",
              {FlankLeft, FrontalAssault},
              {FrontalAssault, Reserve, Reserve},
@@ -145,17 +156,48 @@ INSTANTIATE_TEST_SUITE_P(
              1}));
 
 TEST(Search, PlayedSlotsOfTheDefenderStayEmpty) {
-    // The attacker's last card: the defender's scan ends on his last slot. Dealt a Flank Left
-    // and a Reserve, with the Reserve played, that slot is empty and cannot match; dealt the
-    // Flank Left alone, it matches and the attacker has no more cards.
+    // The attacker's last card: the defender's scan ends on his last slot, which is empty
+    // when its card was played (dealt a Flank Left and a Reserve, the Reserve played) and
+    // cannot match. Either way the window ends on "No more cards to play, Attacker loses".
     odds::Search search(3, 3);
     Position spent({FlankLeft}, {}, 3, 3);
     odds::setPosition(spent.battle, oddstest::counts({FlankLeft}), oddstest::counts({FlankLeft}), 3,
                       3, General::none, oddstest::counts({Reserve}));
     EXPECT_EQ(spent.battle.cards.defenderHand(2), "");
-    EXPECT_EQ(search.chanceOf(spent.battle, {FlankLeft}), 1);
+    EXPECT_EQ(search.chanceOf(spent.battle, {FlankLeft}), 0);
     Position dealt({FlankLeft}, {FlankLeft}, 3, 3);
     EXPECT_EQ(search.chanceOf(dealt.battle, {FlankLeft}), 0);
+}
+
+TEST(Search, FlankRightInTheWorkedPositionAlwaysLoses) {
+    // Flank Right first: the defender's Flank Right matches; whether his rating of 4 gives him
+    // a counter-play or not, the battle ends "Attacker loses" (on the attacker's last card with
+    // "No more cards to play", after "Cannot match" opened the pursuit window). Flank Left,
+    // which the defender cannot match, wins with the Flank Right still in the list.
+    Position p({FlankLeft, FlankRight}, {Envelopment, FlankRight, FrontalAssault}, 1, 4,
+               General::attacker);
+    odds::Search search(1, 4);
+    const auto choices = search.advise(p.battle);
+    ASSERT_EQ(choices.size(), 2U);
+    EXPECT_EQ(choices[0].name, FlankLeft);
+    EXPECT_EQ(choices[0].chance, 1);
+    EXPECT_EQ(choices[1].name, FlankRight);
+    EXPECT_EQ(choices[1].chance, 0);
+}
+
+TEST(Search, OneCardAgainstOneAlwaysLoses) {
+    for (std::size_t a = 0; a < 6; ++a)
+        for (std::size_t d = 0; d < 6; ++d)
+            for (General g : {General::attacker, General::defender, General::none}) {
+                odds::Counts attacker{}, defender{};
+                ++attacker[a];
+                ++defender[d];
+                Position p({}, {}, 6, 0, g);
+                odds::setPosition(p.battle, attacker, defender, 6, 0, g);
+                odds::Search search(6, 0);
+                for (const odds::Choice& c : search.advise(p.battle))
+                    EXPECT_EQ(c.chance, 0) << c.name << " against " << *odds::cardOrder[d];
+            }
 }
 
 TEST(Dice, RatingOneStillKeepsOnTheSmallestRolls) {
@@ -212,6 +254,37 @@ TEST(Search, ShortcutsGiveTheChancesOfTheFullEnumeration) {
     }
 }
 
+// What a search keeps (chances, and bounds of positions whose search was cut short) must not
+// change a chance: the same ways come out alike from a fresh search, from one that has worked
+// out every other way first, and from one that has worked out other positions before.
+TEST(Search, WhatASearchKeepsChangesNoChance) {
+    std::mt19937 pick(77);
+    odds::Search shared(2, 4);
+    for (int n = 0; n < 12; ++n) {
+        odds::Counts a{}, d{};
+        while (a[0] + a[1] + a[2] + a[3] + a[4] + a[5] < 7 ||
+               d[0] + d[1] + d[2] + d[3] + d[4] + d[5] < 7) {
+            const std::size_t k = pick() % 6;
+            auto& hand = (a[0] + a[1] + a[2] + a[3] + a[4] + a[5] < 7) ? a : d;
+            if (a[k] + d[k] < odds::deckCopies[k])
+                ++hand[k];
+        }
+        const auto g = static_cast<General>(pick() % 3);
+        Position p({}, {}, 2, 4, g);
+        odds::setPosition(p.battle, a, d, 2, 4, g);
+        const auto all = shared.advise(p.battle);
+        const auto moves = odds::movesOf(p.battle);
+        odds::Search backwards(2, 4);
+        for (std::size_t i = moves.size(); i-- > 0;) {
+            odds::Search fresh(2, 4);
+            EXPECT_NEAR(fresh.chanceOf(p.battle, moves[i]), all[i].chance, 1e-12)
+                << "position " << n << ", " << all[i].name;
+            EXPECT_NEAR(backwards.chanceOf(p.battle, moves[i]), all[i].chance, 1e-12)
+                << "position " << n << ", " << all[i].name;
+        }
+    }
+}
+
 TEST(Search, WaysOfPlayingThatChangeNothingAreNotOffered) {
     Position p({Probe, Reserve, Reserve, FlankLeft}, {FlankLeft}, 3, 3, General::attacker);
     std::vector<std::string> names;
@@ -234,5 +307,94 @@ TEST(Search, BestTakesTheFirstOfEqualWays) {
     const odds::Move reserve = search.best(q.battle);
     EXPECT_EQ(reserve.card, Reserve);
     EXPECT_EQ(reserve.reserve, ReserveOption::optEnv);
+}
+} // namespace
+
+namespace {
+// A hard position: hands spread over every kind, the general beside the attacker.
+odds::Counts spread(int n, int from) {
+    odds::Counts c{};
+    for (int i = 0; i < n; ++i)
+        ++c[static_cast<std::size_t>((i + from) % 6)];
+    return c;
+}
+
+TEST(Search, AStopFlagEndsTheSearchAndLeavesItUsable) {
+    Position p({FlankLeft, FrontalAssault, Probe}, {FrontalAssault, Reserve, Probe}, 3, 4,
+               General::attacker);
+    std::atomic<bool> stop{true};
+    odds::Search search(3, 4);
+    search.setStop(&stop);
+    EXPECT_THROW(search.advise(p.battle), odds::Stopped);
+    EXPECT_THROW(search.chanceOf(p.battle, {Probe}), odds::Stopped);
+    stop = false;
+    odds::Search fresh(3, 4);
+    const auto x = search.advise(p.battle), y = fresh.advise(p.battle);
+    ASSERT_EQ(x.size(), y.size());
+    for (std::size_t i = 0; i < x.size(); ++i)
+        EXPECT_EQ(x[i].chance, y[i].chance) << x[i].name;
+}
+
+TEST(Search, AStopFromAnotherThreadEndsALongSearch) {
+    Position p({}, {}, 2, 3, General::attacker);
+    odds::setPosition(p.battle, spread(20, 0), spread(20, 3), 2, 3, General::attacker);
+    std::atomic<bool> stop{false};
+    odds::Search search(2, 3);
+    search.setStop(&stop);
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        stop = true;
+    });
+    EXPECT_THROW(search.advise(p.battle), odds::Stopped);
+    stopper.join();
+}
+} // namespace
+
+namespace {
+TEST(AdviseWithin, ExactWhenTheSearchFinishesInTime) {
+    Position p({FlankLeft, FrontalAssault, Probe, Reserve}, {FrontalAssault, Reserve, Probe}, 3, 4,
+               General::attacker);
+    odds::Search search(3, 4), plain(3, 4);
+    const odds::Advice a = search.adviseWithin(p.battle, std::chrono::hours(1));
+    const auto exact = plain.advise(p.battle);
+    EXPECT_FALSE(a.sampled);
+    EXPECT_EQ(a.battles, 0);
+    ASSERT_EQ(a.choices.size(), exact.size());
+    for (std::size_t i = 0; i < exact.size(); ++i) {
+        EXPECT_EQ(a.choices[i].chance, exact[i].chance);
+        EXPECT_EQ(a.choices[i].low, exact[i].chance);
+        EXPECT_EQ(a.choices[i].high, exact[i].chance);
+    }
+}
+
+TEST(AdviseWithin, SampledWhenTheSearchRunsOutOfTime) {
+    // Twenty cards a side take the exact search longer than a millisecond; the sampled
+    // chances come with their battles and intervals, and a way the defender cannot answer
+    // (he holds no Reserve and no Envelopment, and no general) wins every battle.
+    const odds::Counts attacker = spread(20, 0), defender{0, 4, 4, 7, 5, 0};
+    Position p({}, {}, 2, 3, General::none);
+    odds::setPosition(p.battle, attacker, defender, 2, 3, General::none);
+    odds::Search search(2, 3);
+    const odds::Advice a = search.adviseWithin(p.battle, std::chrono::milliseconds(1));
+    ASSERT_TRUE(a.sampled);
+    std::int64_t total = 0;
+    for (const odds::Choice& c : a.choices) {
+        EXPECT_GE(c.battles, 1) << c.name;
+        EXPECT_LE(c.low, c.chance) << c.name;
+        EXPECT_GE(c.high, c.chance) << c.name;
+        total += c.battles;
+    }
+    EXPECT_EQ(total, a.battles);
+    EXPECT_EQ(a.choices.front().name, Envelopment);
+    EXPECT_EQ(a.choices.front().chance, 1);
+}
+
+TEST(AdviseWithin, AStopFlagStillStopsIt) {
+    Position p({}, {}, 2, 3, General::attacker);
+    odds::setPosition(p.battle, spread(20, 0), spread(20, 3), 2, 3, General::attacker);
+    std::atomic<bool> stop{true};
+    odds::Search search(2, 3);
+    search.setStop(&stop);
+    EXPECT_THROW(search.adviseWithin(p.battle, std::chrono::seconds(10)), odds::Stopped);
 }
 } // namespace

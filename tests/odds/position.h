@@ -41,12 +41,11 @@ struct Position {
     Cards cards;
     ListDice dice;
     NoQuestions questions;
-    odds::EndingRecorder recorder;
-    Battle battle{cards, dice, questions, recorder};
+    odds::NoPursuit pursuit;
+    Battle battle{cards, dice, questions, pursuit};
 
     Position(const std::vector<std::string>& attacker, const std::vector<std::string>& defender,
              int attackerRating, int defenderRating, odds::General general = odds::General::none) {
-        recorder.battle = &battle;
         battle.Form_Load();
         odds::setPosition(battle, counts(attacker), counts(defender), attackerRating,
                           defenderRating, general);

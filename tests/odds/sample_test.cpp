@@ -47,18 +47,16 @@ TEST_P(AgainstTheDice, SampleFallsWithinItsError) {
     Cards cards;
     RealDice dice;
     oddstest::NoQuestions questions;
-    odds::EndingRecorder recorder;
-    Battle b(cards, dice, questions, recorder);
-    recorder.battle = &b;
+    odds::NoPursuit pursuit;
+    Battle b(cards, dice, questions, pursuit);
     const int n = battles();
     int wins = 0;
     for (int i = 0; i < n; ++i) {
         odds::copyBattle(b, start.battle);
-        recorder.reset();
         odds::play(b, c.first);
-        while (!recorder.first)
+        while (!b.decided)
             odds::play(b, search.best(b));
-        wins += *recorder.first == odds::Ending::defenderCannotMatch;
+        wins += *b.decided == Ending::defenderCannotMatch;
     }
     const double share = static_cast<double>(wins) / n;
     // Four standard errors: a false alarm about once in 16 000 runs of a fixed seed's sample.

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 using namespace card;
-using odds::Ending;
 using odds::General;
 
 namespace {
@@ -22,12 +21,12 @@ struct EndingCase {
 
 class FirstEnding : public testing::TestWithParam<EndingCase> {};
 
-TEST_P(FirstEnding, IsTheFirstThePursuitWindowOpensOn) {
+TEST_P(FirstEnding, IsTheOneShownWhenThePickReturns) {
     const EndingCase& c = GetParam();
     oddstest::Position p(c.attacker, c.defender, 3, c.defenderRating);
     p.dice.values = c.dice;
     odds::play(p.battle, odds::Move{c.play});
-    EXPECT_EQ(p.recorder.first, c.first) << p.battle.lblCard.caption;
+    EXPECT_EQ(p.battle.decided, c.first) << p.battle.lblCard.caption;
 }
 
 const double low = 0.01, high = 0.99; // a roll of 1 and a roll of 6
@@ -55,14 +54,15 @@ INSTANTIATE_TEST_SUITE_P(
                                {high},
                                Ending::noMoreCards},
                     // The last card: the scan ends on a slot that does not match, "Cannot match"
-                    // opens the pursuit window before "No more cards" replaces the caption.
+                    // opens the pursuit window, but "No more cards" replaces the caption before
+                    // the pick returns, and that is what the window shows.
                     EndingCase{"last card, cannot match first",
                                {FlankLeft},
                                {FlankLeft, FrontalAssault},
                                3,
                                FlankLeft,
                                {high},
-                               Ending::defenderCannotMatch},
+                               Ending::noMoreCards},
                     // An Envelopment answered by an Envelopment opens the pursuit window with the
                     // attacker still to play: no ending, the battle goes on.
                     EndingCase{"Envelopment answered",
@@ -79,6 +79,84 @@ INSTANTIATE_TEST_SUITE_P(
                                FrontalAssault,
                                {high, high},
                                std::nullopt}));
+
+// What the window's caption announces when a pick returns, read as a player reads it.
+std::optional<Ending> captionEnding(const std::string& caption) {
+    auto endsWith = [&](const std::string& tail) {
+        return caption.size() >= tail.size() &&
+               caption.compare(caption.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    if (caption == "No more cards to play, Attacker loses")
+        return Ending::noMoreCards;
+    if (caption.find(" Cannot match ") != std::string::npos && endsWith(", Attacker wins"))
+        return Ending::defenderCannotMatch;
+    if (caption.find("Unable to match ") != std::string::npos && endsWith(" Attacker loses"))
+        return Ending::attackerCannotMatch;
+    return std::nullopt;
+}
+
+struct Dealt {
+    const char* what;
+    int attackerCards, attackerRating, defenderCards, defenderRating;
+    General general;
+    odds::Choosing choosing;
+    friend void PrintTo(const Dealt& d, std::ostream* os) { *os << d.what; }
+};
+
+class DealtBattles : public testing::TestWithParam<Dealt> {};
+
+// Every pick of dealt battles: the ending setup counts is the caption the window shows when
+// the pick returns, the first such caption ends the battle, and the figures come out the same
+// whether the captions are written or not.
+TEST_P(DealtBattles, EndingsAreTheCaptionsShownWhenEachPickReturns) {
+    const Dealt& d = GetParam();
+    odds::Setup s;
+    s.attackerCards = d.attackerCards;
+    s.attackerRating = d.attackerRating;
+    s.defenderCards = d.defenderCards;
+    s.defenderRating = d.defenderRating;
+    s.general = d.general;
+    s.choosing = d.choosing;
+    s.seed = 7;
+    const std::int64_t n = 1500;
+    std::array<std::int64_t, odds::endingCount> fromCaptions{};
+    std::int64_t picks = 0;
+    const odds::Tally t = odds::dealChunk(s, 0, n, [&](const Battle& b) {
+        ++picks;
+        const auto shown = captionEnding(b.lblCard.caption);
+        ASSERT_EQ(b.shown, shown) << b.lblCard.caption;
+        if (b.decided) {
+            // The battle's first ending: setup's loop stops here.
+            ASSERT_EQ(b.decided, shown) << b.lblCard.caption;
+            ++fromCaptions[static_cast<std::size_t>(*shown)];
+        }
+    });
+    EXPECT_GE(picks, n);
+    EXPECT_EQ(t.battles, n);
+    EXPECT_EQ(t.endings, fromCaptions);
+    EXPECT_EQ(odds::dealChunk(s, 0, n).endings, t.endings);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Setups, DealtBattles,
+    testing::Values(
+        Dealt{"one against one", 1, 3, 1, 3, General::none, odds::Choosing::first},
+        Dealt{"8 against 10, random", 8, 3, 10, 4, General::none, odds::Choosing::random},
+        Dealt{"general with the attacker", 5, 2, 6, 5, General::attacker, odds::Choosing::random},
+        Dealt{"general with the defender", 6, 6, 4, 1, General::defender, odds::Choosing::first},
+        Dealt{"best play", 4, 4, 4, 3, General::attacker, odds::Choosing::best}));
+
+TEST(Setup, EveryOneAgainstOneBattleIsLost) {
+    odds::Setup s;
+    s.attackerCards = s.defenderCards = 1;
+    s.attackerRating = 6;
+    s.defenderRating = 0;
+    s.battles = 3000;
+    s.seed = 11;
+    const odds::Tally t = odds::dealSetup(s);
+    EXPECT_EQ(t.endings[static_cast<std::size_t>(Ending::defenderCannotMatch)], 0);
+    EXPECT_EQ(t.endings[static_cast<std::size_t>(Ending::noMoreCards)], t.battles);
+}
 
 TEST(Pursuit, SharesOverTheTwoDiceFollowTheTables) {
     // Round 1, an Envelopment: the winner loses 1 CU on a first 6 (and an elephant); the

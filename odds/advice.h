@@ -1,0 +1,25 @@
+#pragma once
+// What `advise` works out for a position: every way of playing now with its chance, exact, or
+// sampled once a time limit has passed, and which ways are best.
+#include "args.h"
+#include "exact.h"
+
+#include <vector>
+
+namespace odds {
+
+struct Advised {
+    Advice advice;
+    /// By choice: whether its chance is the highest (every one of a tie).
+    std::vector<bool> best;
+    /// The time limit the search had, in seconds, if one was given.
+    std::optional<double> seconds;
+};
+
+Advised adviseOn(const AdviseRequest& r);
+
+/// The choices whose chance is the highest, all of them when several tie (exact chances that
+/// differ only by the rounding of their sums count as equal).
+std::vector<bool> bestOf(const std::vector<Choice>& choices);
+
+} // namespace odds

@@ -1,0 +1,356 @@
+#include "args.h"
+
+#include "exact.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <map>
+#include <thread>
+
+namespace odds {
+
+std::string quoted(std::string_view text) {
+    static const char hex[] = "0123456789abcdef";
+    std::string s = "\"";
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        switch (c) {
+        case '"':
+            s += "\\\"";
+            break;
+        case '\\':
+            s += "\\\\";
+            break;
+        case '\n':
+            s += "\\n";
+            break;
+        case '\r':
+            s += "\\r";
+            break;
+        case '\t':
+            s += "\\t";
+            break;
+        default:
+            if (u < 0x20 || u == 0x7f) {
+                s += "\\x";
+                s += hex[u >> 4];
+                s += hex[u & 0xf];
+            } else {
+                s += c;
+            }
+        }
+    }
+    return s + "\"";
+}
+
+namespace {
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool sameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return lower(x) == lower(y); });
+}
+} // namespace
+
+int cardNamed(std::string_view text) {
+    for (std::size_t k = 0; k < cardOrder.size(); ++k)
+        if (sameName(*cardOrder[k], text))
+            return static_cast<int>(k);
+    return -1;
+}
+
+std::vector<std::string> cardNames(const Counts& counts) {
+    std::vector<std::string> names;
+    for (std::size_t k = 0; k < counts.size(); ++k)
+        names.insert(names.end(), static_cast<std::size_t>(counts[k]), *cardOrder[k]);
+    return names;
+}
+
+std::string cardList() {
+    std::string list;
+    for (const std::string* c : cardOrder)
+        list += (list.empty() ? "" : ", ") + *c;
+    return list;
+}
+
+namespace {
+
+// The options as given: --name value or --name=value, each at most once.
+struct Options {
+    std::map<std::string, std::string> values;
+    bool json = false, help = false, version = false;
+
+    std::optional<std::string> get(const std::string& name) const {
+        auto it = values.find(name);
+        if (it == values.end())
+            return std::nullopt;
+        return it->second;
+    }
+    std::string need(const std::string& name, const std::string& command) const {
+        auto v = get(name);
+        if (!v)
+            throw BadArgument(command + " needs " + name);
+        return *v;
+    }
+};
+
+Options readOptions(const std::vector<std::string>& args, const std::vector<std::string>& known) {
+    Options o;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        std::string name = args[i], value;
+        bool inlineValue = false;
+        if (const auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+            inlineValue = true;
+        }
+        bool* flag = name == "--json"                   ? &o.json
+                     : name == "--help" || name == "-h" ? &o.help
+                     : name == "--version"              ? &o.version
+                                                        : nullptr;
+        if (flag) {
+            if (inlineValue)
+                throw BadArgument(name + " takes no value");
+            *flag = true;
+            continue;
+        }
+        if (std::find(known.begin(), known.end(), name) == known.end())
+            throw BadArgument(name.rfind("--", 0) == 0 ? "unknown option " + quoted(name)
+                                                       : "unexpected argument " + quoted(name));
+        if (!inlineValue) {
+            if (i + 1 >= args.size())
+                throw BadArgument(name + " needs a value");
+            value = args[++i];
+        }
+        if (o.values.count(name))
+            throw BadArgument(name + " is given twice");
+        o.values[name] = value;
+    }
+    return o;
+}
+
+// Digits only, with a minus sign at most: no blank, tab, newline or plus sign around them.
+std::int64_t wholeNumber(const std::string& name, const std::string& text, std::int64_t low,
+                         std::int64_t high) {
+    const std::string range =
+        " is out of range (" + std::to_string(low) + " to " + std::to_string(high) + ")";
+    std::int64_t v = 0;
+    const char* end = text.data() + text.size();
+    const auto [at, error] = std::from_chars(text.data(), end, v);
+    if (at != end || (error != std::errc() && error != std::errc::result_out_of_range))
+        throw BadArgument(name + ": " + quoted(text) + " is not a whole number");
+    if (error == std::errc::result_out_of_range || v < low || v > high)
+        throw BadArgument(name + ": " + text + range);
+    return v;
+}
+
+std::uint64_t seedNumber(const std::string& text) {
+    std::uint64_t v = 0;
+    const char* end = text.data() + text.size();
+    const auto [at, error] = std::from_chars(text.data(), end, v);
+    if (text.empty() || text[0] == '-' || at != end ||
+        (error != std::errc() && error != std::errc::result_out_of_range))
+        throw BadArgument("--seed: " + quoted(text) + " is not a whole number from 0 up");
+    if (error == std::errc::result_out_of_range)
+        throw BadArgument("--seed: " + text + " is out of range (0 to 18446744073709551615)");
+    return v;
+}
+
+// Seconds as digits with a decimal point at most: "2", "0.5".
+double seconds(const std::string& name, const std::string& text) {
+    constexpr double most = 86400;
+    const auto digits = [](std::string_view s) {
+        return s.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    const auto point = text.find('.');
+    const std::string_view whole = std::string_view(text).substr(0, point);
+    const std::string_view part =
+        point == std::string::npos ? std::string_view() : std::string_view(text).substr(point + 1);
+    if (text.empty() || text == "." || !digits(whole) || !digits(part) ||
+        (point != std::string::npos && part.empty()))
+        throw BadArgument(name + ": " + quoted(text) + " is not a number of seconds");
+    double v = 0;
+    std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::fixed);
+    if (!(v > 0) || v > most)
+        throw BadArgument(name + ": " + text + " is out of range (above 0, up to 86400 seconds)");
+    return v;
+}
+
+General generalArg(const Options& o) {
+    const std::string g = o.get("--general").value_or("none");
+    if (g == "attacker")
+        return General::attacker;
+    if (g == "defender")
+        return General::defender;
+    if (g == "none")
+        return General::none;
+    throw BadArgument("--general: " + quoted(g) + " is not attacker, defender or none");
+}
+
+// Card names separated by commas, or by a comma and a blank as the output lists them.
+Counts handArg(const std::string& name, const std::string& text) {
+    Counts c{};
+    if (text.empty())
+        return c;
+    int total = 0;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t comma = text.find(',', from);
+        const std::string item = text.substr(from, comma - from);
+        const int k = cardNamed(item);
+        if (k < 0)
+            throw BadArgument(name + ": unknown card " + quoted(item) + " (the cards are " +
+                              cardList() + ")");
+        ++c[static_cast<std::size_t>(k)];
+        ++total;
+        if (comma == std::string::npos)
+            break;
+        from = comma + 1;
+        if (from < text.size() && text[from] == ' ')
+            ++from;
+    }
+    if (total > Hand::size)
+        throw BadArgument(name + ": " + std::to_string(total) + " cards; a hand holds at most " +
+                          std::to_string(Hand::size));
+    return c;
+}
+
+int cardsIn(const Counts& c) {
+    int n = 0;
+    for (int v : c)
+        n += v;
+    return n;
+}
+
+// A frame's option named by the card it plays as, in any letter case.
+template <typename Option, std::size_t n>
+Option wayArg(const Options& o, const std::string& name, const std::array<Way<Option>, n>& ways,
+              Option fallback, const std::string& what) {
+    const auto text = o.get(name);
+    if (!text)
+        return fallback;
+    std::string list;
+    for (const auto& w : ways) {
+        if (sameName(*w.card, *text))
+            return w.option;
+        list += (list.empty() ? "" : ", ") + *w.card;
+    }
+    throw BadArgument(name + ": " + quoted(*text) + " is not a way " + what + " (" + list + ")");
+}
+
+SetupRequest setupRequest(const Options& o) {
+    const std::string cmd = "setup";
+    SetupRequest r;
+    r.json = o.json;
+    Setup& s = r.setup;
+    s.attackerCards = static_cast<int>(
+        wholeNumber("--attacker-cards", o.need("--attacker-cards", cmd), 1, Hand::size));
+    s.attackerRating =
+        static_cast<int>(wholeNumber("--attacker-rating", o.need("--attacker-rating", cmd), 1, 6));
+    s.defenderCards = static_cast<int>(
+        wholeNumber("--defender-cards", o.need("--defender-cards", cmd), 1, Hand::size));
+    s.defenderRating =
+        static_cast<int>(wholeNumber("--defender-rating", o.need("--defender-rating", cmd), 0, 6));
+    s.general = generalArg(o);
+    s.reserve = wayArg(o, "--reserve", reserveWays, ReserveOption::optEnv, "to play a Reserve");
+    s.probe =
+        wayArg(o, "--probe", probeWays, ProbeOption::optTarvelloProbe, "the general plays a Probe");
+    const std::string choice = o.get("--choice").value_or("random");
+    if (choice == "random")
+        s.choosing = Choosing::random;
+    else if (choice == "first")
+        s.choosing = Choosing::first;
+    else if (choice == "best")
+        s.choosing = Choosing::best;
+    else
+        throw BadArgument("--choice: " + quoted(choice) + " is not random, first or best");
+    if (s.choosing == Choosing::best &&
+        std::max(s.attackerCards, s.defenderCards) > bestChoiceLimit)
+        throw BadArgument("--choice best takes hands of up to " + std::to_string(bestChoiceLimit) +
+                          " cards a side, not " +
+                          std::to_string(std::max(s.attackerCards, s.defenderCards)));
+    s.battles = wholeNumber("--battles", o.get("--battles").value_or("200000"), 1, 1000000000);
+    const int cores = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+    s.threads = static_cast<int>(
+        wholeNumber("--threads", o.get("--threads").value_or(std::to_string(cores)), 1, 1024));
+    if (auto seed = o.get("--seed"))
+        s.seed = seedNumber(*seed);
+    else
+        s.seed =
+            static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    return r;
+}
+
+AdviseRequest adviseRequest(const Options& o) {
+    const std::string cmd = "advise";
+    AdviseRequest r;
+    r.json = o.json;
+    r.attacker = handArg("--attacker", o.need("--attacker", cmd));
+    r.defender = handArg("--defender", o.need("--defender", cmd));
+    r.attackerRating =
+        static_cast<int>(wholeNumber("--attacker-rating", o.need("--attacker-rating", cmd), 1, 6));
+    r.defenderRating =
+        static_cast<int>(wholeNumber("--defender-rating", o.need("--defender-rating", cmd), 0, 6));
+    r.general = generalArg(o);
+    r.defenderPlayed = handArg("--defender-played", o.get("--defender-played").value_or(""));
+    if (auto t = o.get("--time"))
+        r.seconds = seconds("--time", *t);
+
+    const int dealt = cardsIn(r.defender) + cardsIn(r.defenderPlayed);
+    if (dealt > Hand::size)
+        throw BadArgument("--defender-played: the defender would have been dealt " +
+                          std::to_string(dealt) + " cards; a hand holds at most " +
+                          std::to_string(Hand::size));
+    if (cardsIn(r.attacker) == 0)
+        throw BadArgument("--attacker: the attacker holds no card, so there is nothing to play");
+    for (std::size_t k = 0; k < r.attacker.size(); ++k) {
+        const int n = r.attacker[k] + r.defender[k] + r.defenderPlayed[k];
+        if (n > deckCopies[k])
+            throw BadArgument(*cardOrder[k] + ": " + std::to_string(n) +
+                              (r.defenderPlayed[k]
+                                   ? " across both hands and the defender's played cards"
+                                   : " across both hands") +
+                              ", but the deck holds " + std::to_string(deckCopies[k]));
+    }
+    const int largest = std::max(cardsIn(r.attacker), cardsIn(r.defender));
+    if (largest > adviseLimit)
+        throw BadArgument("advise takes positions of up to " + std::to_string(adviseLimit) +
+                          " cards a side; this one has " + std::to_string(largest));
+    return r;
+}
+} // namespace
+
+Request readRequest(const std::vector<std::string>& args) {
+    if (args.empty())
+        throw BadArgument("a command is needed: setup or advise (tarvello-odds --help shows how)");
+    const std::string& command = args[0];
+    if (command == "--help" || command == "-h" || command == "help")
+        return HelpRequest{};
+    if (command == "--version")
+        return VersionRequest{};
+    if (command == "setup" || command == "advise") {
+        const bool setup = command == "setup";
+        const Options o = readOptions(
+            args, setup ? std::vector<std::string>{"--attacker-cards", "--attacker-rating",
+                                                   "--defender-cards", "--defender-rating",
+                                                   "--general", "--reserve", "--probe", "--choice",
+                                                   "--battles", "--seed", "--threads"}
+                        : std::vector<std::string>{"--attacker", "--defender", "--attacker-rating",
+                                                   "--defender-rating", "--general",
+                                                   "--defender-played", "--time"});
+        if (o.help)
+            return HelpRequest{};
+        if (o.version)
+            return VersionRequest{};
+        if (setup)
+            return setupRequest(o);
+        return adviseRequest(o);
+    }
+    throw BadArgument("unknown command " + quoted(command) +
+                      " (setup or advise; tarvello-odds --help shows how)");
+}
+
+} // namespace odds

@@ -1,0 +1,57 @@
+#pragma once
+// Reading the command line: the options as given, each value checked and turned into what a
+// command works with. A bad argument throws BadArgument, whose message is the one line the
+// user sees.
+#include "drive.h"
+#include "setup.h"
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace odds {
+
+struct BadArgument : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+/// A text as a message shows it: in double quotes, with quotes, backslashes and control
+/// characters escaped (\n, \t, \x0b, ...), so that a message stays on one line.
+std::string quoted(std::string_view text);
+
+/// The index in cardOrder of a card's exact name in any letter case, or -1.
+int cardNamed(std::string_view text);
+
+/// The six cards' names, in list order, separated by commas.
+std::string cardList();
+
+/// The names of the cards counted, in list order, each as often as counted.
+std::vector<std::string> cardNames(const Counts& counts);
+
+struct HelpRequest {};
+struct VersionRequest {};
+
+struct SetupRequest {
+    Setup setup;
+    bool json = false;
+};
+
+/// A position during a battle: the hands as held, the cards the defender has played.
+struct AdviseRequest {
+    Counts attacker{}, defender{}, defenderPlayed{};
+    int attackerRating = 0, defenderRating = 0;
+    General general = General::none;
+    /// With a limit, an unfinished search gives way to a sampled estimate.
+    std::optional<double> seconds;
+    bool json = false;
+};
+
+using Request = std::variant<HelpRequest, VersionRequest, SetupRequest, AdviseRequest>;
+
+/// Reads the arguments (without the program's name); throws BadArgument.
+Request readRequest(const std::vector<std::string>& args);
+
+} // namespace odds

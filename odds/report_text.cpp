@@ -1,0 +1,139 @@
+#include "report_text.h"
+
+#include <cstdio>
+#include <ostream>
+
+namespace odds {
+
+namespace {
+std::string fixed(double v, int decimals) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+    return buf;
+}
+
+std::string seconds(double s) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%g", s);
+    return buf;
+}
+
+std::string percent(double share) {
+    return fixed(100 * share, 2);
+}
+
+// Right-aligned in a column of `width`, with one blank at least before it.
+std::string column(const std::string& s, std::size_t width) {
+    return std::string(s.size() < width ? width - s.size() : 1, ' ') + s;
+}
+
+std::string joined(const std::vector<std::string>& names) {
+    std::string s;
+    for (const std::string& n : names)
+        s += (s.empty() ? "" : ", ") + n;
+    return s;
+}
+
+const std::array<const char*, lossKinds> lossNames{"0", "1", "2", "3", "4",
+                                                   "5", "6", "7", "8", "all units"};
+
+void writeLosses(std::ostream& out, const std::string& who, const LossShares& l) {
+    std::string name = "    " + who;
+    name.resize(14, ' ');
+    out << name;
+    for (double v : l)
+        out << column(percent(v), 9);
+    out << '\n';
+}
+} // namespace
+
+void writeSetupText(std::ostream& out, const Setup& s, const SetupFigures& f) {
+    out << "Attacker " << s.attackerCards << " cards, rating " << s.attackerRating << "; defender "
+        << s.defenderCards << " cards, rating " << s.defenderRating
+        << "; general: " << generalName(s.general) << "\n";
+    out << "Attacker chooses: " << choosingName(s.choosing);
+    if (s.choosing != Choosing::best) {
+        out << "; Reserve as " << reserveWay(s.reserve);
+        if (s.general == General::attacker)
+            out << "; the general's Probe as " << probeWay(s.probe);
+    }
+    out << "\n"
+        << f.battles << " battles, seed " << s.seed << ", " << s.threads
+        << (s.threads == 1 ? " thread" : " threads") << "\n\n";
+
+    out << "First ending                             share    95 % interval\n";
+    for (int e = 0; e < endingCount; ++e) {
+        const Interval& i = f.endings[static_cast<std::size_t>(e)];
+        std::string name = endingName(static_cast<Ending>(e));
+        name.resize(38, ' ');
+        out << "  " << name << column(percent(i.share) + " %", 9) << "   " << percent(i.low)
+            << " - " << percent(i.high) << " %\n";
+    }
+    out << "\nCards played (both sides): " << fixed(f.cardsPlayed.share, 3)
+        << " on average (95 % interval " << fixed(f.cardsPlayed.low, 3) << " - "
+        << fixed(f.cardsPlayed.high, 3) << ")\n";
+
+    for (std::size_t k = 0; k < f.pursuit.size(); ++k) {
+        const PursuitCost& c = f.pursuit[k];
+        out << "\nPursuit, loser's force " << (k == 0 ? "1-4 CUs" : "5+ CUs")
+            << ": losses in CUs (% of battles)\n"
+            << std::string(14, ' ');
+        for (const char* n : lossNames)
+            out << column(n, 9);
+        out << "\n";
+        writeLosses(out, "attacker", c.attacker);
+        writeLosses(out, "defender", c.defender);
+        writeLosses(out, "winner", c.winner);
+        writeLosses(out, "loser", c.loser);
+    }
+    out << "\nAn elephant lost in the pursuit (either force): " << percent(f.elephant) << " %\n";
+}
+
+void writeAdviceText(std::ostream& out, const AdviseRequest& r, const Advised& a) {
+    const std::string defender = joined(cardNames(r.defender));
+    out << "Attacker: " << joined(cardNames(r.attacker)) << " (rating " << r.attackerRating
+        << ")\n";
+    out << "Defender: " << (defender.empty() ? "no card" : defender) << " (rating "
+        << r.defenderRating << ")";
+    if (const std::string played = joined(cardNames(r.defenderPlayed)); !played.empty())
+        out << "; played: " << played;
+    out << "\n";
+    out << "General: " << generalName(r.general) << "\n\n";
+
+    const std::vector<Choice>& choices = a.advice.choices;
+    std::size_t width = 0;
+    for (const Choice& c : choices)
+        width = std::max(width, c.name.size());
+    if (!a.advice.sampled) {
+        out << "Chance that the attacker wins (the defender cannot match), playing best "
+               "afterwards:\n";
+        for (std::size_t i = 0; i < choices.size(); ++i) {
+            std::string name = choices[i].name;
+            name.resize(width, ' ');
+            out << "  " << name << column(fixed(100 * choices[i].chance, 6), 12) << " %"
+                << (a.best[i] ? "   best" : "") << "\n";
+        }
+        return;
+    }
+    out << "SAMPLED, not exact: the exact search did not finish in time"
+        << (a.seconds ? " (--time " + seconds(*a.seconds) + ")" : std::string()) << ".\n"
+        << a.advice.battles << " battles dealt from this position, each way played now, "
+        << sampledPlay << ".\n\n"
+        << "Chance that the attacker wins (the defender cannot match), sampled:\n";
+    std::string head = "  ";
+    head.resize(width + 2, ' ');
+    std::string interval = "95 % interval";
+    interval.resize(17, ' ');
+    out << head << column("share", 10) << "   " << interval << column("battles", 10) << "\n";
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        const Choice& c = choices[i];
+        std::string name = c.name;
+        name.resize(width, ' ');
+        interval = percent(c.low) + " - " + percent(c.high) + " %";
+        interval.resize(17, ' ');
+        out << "  " << name << column(percent(c.chance) + " %", 10) << "   " << interval
+            << column(std::to_string(c.battles), 10) << (a.best[i] ? "   best" : "") << "\n";
+    }
+}
+
+} // namespace odds
