@@ -1,68 +1,137 @@
 #include "announce.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
+#include <QEvent>
 #include <QPointer>
-#include <QWidget>
+#include <QTimer>
 
 namespace {
-// The one control that carries a result, and its own description to give back.
-class Carrier : public QObject {
+// A notice is a notification to assistive technology, named by its text.
+class NoticeInterface : public QAccessibleWidget {
   public:
-    explicit Carrier(QObject* parent) : QObject(parent) {
-        connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
-            if (old && old == widget_)
-                giveBack();
+    explicit NoticeInterface(Notice* notice)
+        : QAccessibleWidget(notice, QAccessible::Notification) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name)
+            return static_cast<const Notice*>(widget())->text();
+        if (t == QAccessible::Description)
+            return {};
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.focusable = false;
+        return s;
+    }
+};
+
+QAccessibleInterface* noticeInterface(const QString& className, QObject* object) {
+    if (className == QLatin1String("Notice"))
+        return new NoticeInterface(static_cast<Notice*>(object));
+    return nullptr;
+}
+
+// The announcement waiting for the end of the current pass of the event loop and for its
+// window to be active.
+class Pending : public QObject {
+  public:
+    Pending() : QObject(QCoreApplication::instance()) {
+        wait_.setSingleShot(true);
+        connect(&wait_, &QTimer::timeout, this, &Pending::flush);
+    }
+
+    void add(const QString& text, QWidget* window) {
+        // Results of one pass go together to the window of the last one, where the user is.
+        if (window_ != window) {
+            if (window_)
+                window_->removeEventFilter(this);
+            window_ = window;
+            window->installEventFilter(this);
+        }
+        texts_ << text;
+        // Once the handler that announced has returned; the window's activation, if it is on
+        // its way, comes first.
+        QTimer::singleShot(0, this, [this] {
+            if (window_ && window_->isActiveWindow())
+                flush();
+            else if (!texts_.isEmpty() && !wait_.isActive())
+                wait_.start(activationWait);
         });
     }
 
-    void carry(QWidget* widget, const QString& text) {
-        if (widget != widget_) {
-            giveBack();
-            widget_ = widget;
-            own_ = widget->accessibleDescription();
-        } else if (widget->accessibleDescription() == text) {
-            // An unchanged description is no change to a screen reader.
-            widget->setAccessibleDescription(QString());
-        }
-        widget->setAccessibleDescription(text);
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // Once activated, the window gives its focus control the focus: the notice follows.
+        if (watched == window_ && event->type() == QEvent::WindowActivate)
+            QTimer::singleShot(0, this, &Pending::flush);
+        return false;
     }
 
   private:
-    void giveBack() {
-        if (widget_)
-            widget_->setAccessibleDescription(own_);
-        widget_ = nullptr;
-        own_.clear();
+    // How long a result waits for its window to come to the front before it is shown anyway.
+    static constexpr int activationWait = 1000;
+
+    void flush() {
+        wait_.stop();
+        if (texts_.isEmpty())
+            return;
+        const QString text = texts_.join(QLatin1Char('\n'));
+        texts_.clear();
+        QWidget* window = window_;
+        window_ = nullptr;
+        if (!window)
+            return;
+        window->removeEventFilter(this);
+        Notice* notice = window->findChild<Notice*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!notice)
+            notice = new Notice(window);
+        notice->show(text);
     }
 
-    QPointer<QWidget> widget_;
-    QString own_;
+    QPointer<QWidget> window_;
+    QStringList texts_;
+    QTimer wait_;
 };
 
-Carrier& carrier() {
-    static QPointer<Carrier> one;
+Pending& pending() {
+    static QPointer<Pending> one;
     if (!one)
-        one = new Carrier(QCoreApplication::instance());
+        one = new Pending();
     return *one;
-}
-
-QWidget* focusIn(QWidget* window) {
-    if (!window)
-        return nullptr;
-    QWidget* focus = window->focusWidget();
-    return focus ? focus : window;
 }
 } // namespace
 
-void announce(const QString& text, QWidget* window) {
-    QWidget* focus = QApplication::focusWidget();
-    if (!focus || !focus->isVisible())
-        focus = focusIn(window);
-    if (focus)
-        carrier().carry(focus, text);
+Notice::Notice(QWidget* window) : QWidget(window) {
+    static const bool installed = [] {
+        QAccessible::installFactory(noticeInterface);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    setObjectName(QStringLiteral("notice"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    // One pixel in the corner, behind everything and drawing nothing: a notice must show to
+    // assistive technology, but has nothing to show the eye.
+    setGeometry(0, 0, 1, 1);
+    lower();
 }
 
-void announceInFront(const QString& text, QWidget* window) {
-    if (QWidget* focus = focusIn(window))
-        carrier().carry(focus, text);
+void Notice::show(const QString& text) {
+    text_ = text;
+    if (isVisible()) {
+        // Already showing: it shows anew, as a notification that comes again does.
+        QAccessibleEvent shown(this, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
+    } else {
+        QWidget::show();
+    }
+}
+
+void announce(const QString& text, QWidget* window) {
+    if (window && !text.isEmpty())
+        pending().add(text, window);
 }

@@ -1,20 +1,33 @@
 #pragma once
 // Results a screen reader speaks without the focus moving to them.
 #include <QString>
+#include <QWidget>
 
-class QWidget;
-
-/// Hands a result to a screen reader: the control that has the keyboard focus carries `text` as
-/// its accessible description, and a screen reader speaks a change of the focused control's
-/// description. `window` is the window the result was written in: while no visible control has
-/// the focus (a dialog has just closed and the desktop has not given the focus back yet), the
-/// control that will have it there carries the text.
+/// Hands a result to a screen reader: `window` (the window the result is written in, or the one
+/// on its way to the front with it) carries a notice, an object of the notification role that
+/// assistive technology presents when it shows; the notice takes the text and shows anew. The
+/// focus stays where it is, and so does every control's own name and description.
 ///
-/// One control carries a result at a time: the one before gets its own description back, and so
-/// does a carrier that the focus leaves, so no stale result is read out later. The same text
-/// twice in a row is sent again as a change (cleared first), so that it is spoken again.
+/// The notice shows once the current pass of the event loop is over and `window` is active,
+/// so that a screen reader first presents the focus that a closing dialog or a window coming
+/// to the front brings, and then the result (or after a short wait, should the window never be
+/// activated). Results handed over in one pass of the event loop are joined, in order, into
+/// one announcement: a screen reader would present only the last of several shown at once.
 void announce(const QString& text, QWidget* window);
 
-/// As announce(), for a window just brought to the front: the focus is on its way there, so
-/// the control that is to have the focus in `window` carries the text.
-void announceInFront(const QString& text, QWidget* window);
+/// A window's notice: invisible to the eye, named by its last announcement for assistive
+/// technology. announce() creates it; it is public for the tests that look at what it says.
+class Notice : public QWidget {
+    Q_OBJECT
+  public:
+    explicit Notice(QWidget* window);
+    const QString& text() const { return text_; }
+    /// Takes `text` and tells assistive technology that the notice shows, as it does anew.
+    void show(const QString& text);
+
+  protected:
+    void paintEvent(QPaintEvent*) override {}
+
+  private:
+    QString text_;
+};

@@ -1,8 +1,10 @@
 #include "cardlist.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
 
@@ -17,6 +19,21 @@ void CardList::showPopup() {
     // with nothing picked, the first card is the one highlighted.
     if (currentIndex() < 0 && count() > 0)
         openAt(0);
+    presentHighlighted();
+}
+
+void CardList::presentHighlighted() {
+    // The opened list takes the focus as a whole, and a screen reader says only how many cards
+    // it holds: the highlighted card is told as the list's focused item, once the list's own
+    // focus has gone out.
+    QTimer::singleShot(0, view(), [view = view()] {
+        const QModelIndex current = view->currentIndex();
+        if (!QAccessible::isActive() || !view->isVisible() || !current.isValid())
+            return;
+        QAccessibleEvent focus(view, QAccessible::Focus);
+        focus.setChild(current.row());
+        QAccessible::updateAccessibility(&focus);
+    });
 }
 
 void CardList::openAt(int row) {
@@ -86,14 +103,17 @@ void CardList::keyPressEvent(QKeyEvent* event) {
             view()->keyboardSearch(text);
             if (view()->currentIndex().row() != first)
                 openAt(first);
+            presentHighlighted();
         }
         event->accept();
         return;
     }
     }
     event->accept();
-    if (row >= 0 && row <= last)
+    if (row >= 0 && row <= last) {
         openAt(row);
+        presentHighlighted();
+    }
 }
 
 void CardList::wheelEvent(QWheelEvent* event) {

@@ -11,7 +11,8 @@ class CardList : public QComboBox {
     explicit CardList(QWidget* parent = nullptr);
 
     /// Opens the list; with nothing picked, its first card is highlighted, so that Return plays
-    /// the first card and the first Down moves to the second.
+    /// the first card and the first Down moves to the second. Assistive technology is told the
+    /// highlighted card as the opened list's focused item.
     void showPopup() override;
 
   protected:
@@ -20,5 +21,6 @@ class CardList : public QComboBox {
 
   private:
     void openAt(int row);
+    void presentHighlighted();
     int firstStartingWith(const QString& text) const;
 };

@@ -9,6 +9,7 @@
 #include "battle/cardlist.h"
 #include "battle/fmLog.h"
 #include "battle/longentry.h"
+#include "battle/oddsPanel.h"
 #include "battle/telling.h"
 #include "help/fmHelp.h"
 #include "pursuit/fmPursuit.h"
@@ -17,6 +18,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -26,7 +28,11 @@
 #include <QRadioButton>
 #include <QShortcut>
 #include <QTimer>
+#include <QWindow>
+#include <dlfcn.h>
 #include <QStyleOption>
+#include <qpa/qplatformnativeinterface.h>
+#include <wayland-client-protocol.h>
 
 namespace {
 QString qs(const std::string& text) {
@@ -157,6 +163,41 @@ Option chosenOption(const std::vector<std::pair<QRadioButton*, Option>>& options
             return value;
     return Option::none;
 }
+
+// On Wayland a prompt or question takes its surface off the screen before it closes. Weston
+// gives the keyboard back to the main window only when the closed dialog's surface is gone, and
+// it keeps a surface that was on the screen until its fade-out is over, about a second:
+// meanwhile no window has the keyboard, and keys typed after the last answer are lost. A
+// surface already off the screen is not faded, and the keyboard comes back as the dialog closes.
+// The requests go through the client library the platform has loaded: linked to the program,
+// it would be loaded on X11 too, where nothing needs it.
+void leaveTheScreen(QWidget* dialog) {
+    QWindow* window = dialog->windowHandle();
+    if (!window || !QGuiApplication::platformName().startsWith(QStringLiteral("wayland")))
+        return;
+    auto* surface = static_cast<wl_proxy*>(
+        QGuiApplication::platformNativeInterface()->nativeResourceForWindow("surface", window));
+    static const auto request = [] {
+        using Request = void (*)(wl_proxy*, uint32_t, ...);
+        void* client = dlopen("libwayland-client.so.0", RTLD_LAZY | RTLD_NOLOAD);
+        return client ? reinterpret_cast<Request>(dlsym(client, "wl_proxy_marshal")) : nullptr;
+    }();
+    if (!surface || !request)
+        return;
+    request(surface, WL_SURFACE_ATTACH, nullptr, 0, 0); // no buffer: off the screen
+    request(surface, WL_SURFACE_COMMIT);
+}
+
+// However a dialog closes (a button, its key, Escape, the close box), it is hidden.
+template <typename Dialog> class LeavesTheScreenFirst : public Dialog {
+  public:
+    using Dialog::Dialog;
+    void setVisible(bool visible) override {
+        if (!visible && Dialog::isVisible())
+            leaveTheScreen(this);
+        Dialog::setVisible(visible);
+    }
+};
 } // namespace
 
 std::string DialogQuestions::inputBox(const std::string& prompt, const std::string& title,
@@ -179,7 +220,7 @@ QInputDialog* DialogQuestions::promptDialog() {
     // One dialog for every prompt, made at the first: each new input dialog leaves memory behind
     // on X11, some 4 KiB a prompt.
     if (!prompt_) {
-        prompt_ = new QInputDialog(parent);
+        prompt_ = new LeavesTheScreenFirst<QInputDialog>(parent);
         prompt_->setInputMode(QInputDialog::TextInput);
         prompt_->setTextEchoMode(QLineEdit::Normal);
         // An entry too long for the field ends the prompt at once: read whole, or, too long to
@@ -207,8 +248,8 @@ bool DialogQuestions::ask(const QString& text, const QString& title) {
     // One box for every question, made at the first, as the prompt is: each new box leaves
     // memory behind on X11.
     if (!question_)
-        question_ = new QMessageBox(QMessageBox::Question, title, text,
-                                    QMessageBox::Yes | QMessageBox::No, parent);
+        question_ = new LeavesTheScreenFirst<QMessageBox>(
+            QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
     question_->setWindowTitle(title);
     question_->setText(text);
     // As in a box made afresh, the focus, and with it the default, starts on Yes.
@@ -293,6 +334,7 @@ fmTarvello::fmTarvello(Battle& battle, DialogQuestions& questions, PursuitWindow
     setWindowTitle(QStringLiteral("Verdalia"));
     buildControls();
     buildMenus();
+    buildOddsItem();
     buildFocusOrder();
     markFocus(this);
     resize(px(10950), px(8040));
@@ -445,6 +487,14 @@ void fmTarvello::buildMenus() {
     });
 }
 
+void fmTarvello::buildOddsItem() {
+    // Last in the Play menu, off at start: until it is checked the window has no odds panel.
+    menOdds = makeAction(menPlay, "menOdds", "Show Odds");
+    menOdds->setCheckable(true);
+    menPlay->addAction(menOdds);
+    connect(menOdds, &QAction::triggered, this, &fmTarvello::menOdds_Click);
+}
+
 void fmTarvello::Form_Load() try {
     // The battle does the load steps in their order: caption, options, hidden hand, disabled
     // frame, the seed and the deck.
@@ -542,6 +592,21 @@ void fmTarvello::menLog_Click() try {
     failed(__func__);
 }
 
+void fmTarvello::menOdds_Click() try {
+    if (refused())
+        return;
+    if (odds_) {
+        delete odds_;
+    } else {
+        odds_ = new OddsPanel(battle_, centralWidget());
+        setTabOrder(optTarvelloFR, odds_);
+        odds_->show();
+    }
+    showState();
+} catch (...) {
+    failed(__func__);
+}
+
 void fmTarvello::menEnd_Click() try {
     if (refused())
         return;
@@ -553,19 +618,42 @@ void fmTarvello::menEnd_Click() try {
     failed(__func__);
 }
 
+namespace {
+// What a screen reader is told of a pick: each counter-play in it and its answer, as the record
+// tells them, then the caption the pick leaves, which alone says no more than its last message.
+QString toldOfPick(const Record& record, std::size_t pickStart, const QString& caption) {
+    QStringList lines;
+    Teller teller; // told from the start, so that the words know the battle so far
+    for (std::size_t i = 0; i < record.size(); ++i) {
+        const Step& s = record[i];
+        const bool counterPlay = std::holds_alternative<step::DefenderPlayed>(s) ||
+                                 std::holds_alternative<step::AttackerAnswered>(s) ||
+                                 std::holds_alternative<step::AttackerFailed>(s) ||
+                                 std::holds_alternative<step::InitiativeEnds>(s);
+        for (const std::string& line : teller.tell(s))
+            if (i >= pickStart && counterPlay)
+                lines << QString::fromStdString(line);
+    }
+    lines << caption;
+    return lines.join(QLatin1Char('\n'));
+}
+} // namespace
+
 void fmTarvello::cmbAttacker_Click(int picked) try {
     if (refused())
         return;
     const int pursuitShowings = pursuit_.showings();
+    const std::size_t pickStart = battle_.record.size();
     takeOptions();
     battle_.cmbAttacker.currentIndex = picked;
     battle_.cmbAttacker_Click();
     showState();
+    const QString told = toldOfPick(battle_.record, pickStart, lblCard->text());
     // The battle's end brings the pursuit window to the front, and the focus with it.
     if (pursuit_.showings() != pursuitShowings)
-        announceInFront(lblCard->text(), pursuit_.window());
+        announce(told, pursuit_.window());
     else
-        announce(lblCard->text(), this);
+        announce(told, this);
 } catch (...) {
     failed(__func__);
 }
@@ -680,6 +768,10 @@ void fmTarvello::showState() {
     showOption(reserveOptions(), battle_.frame1);
     showOption(probeOptions(), battle_.tarvelloOption);
     followLog();
+
+    menOdds->setChecked(odds_ != nullptr);
+    if (odds_)
+        odds_->follow();
 }
 
 void fmTarvello::followLog() {

@@ -20,6 +20,7 @@ class QMessageBox;
 class QRadioButton;
 class fmHelp;
 class fmLog;
+class OddsPanel;
 class PursuitWindow;
 
 /// The draw's prompts and questions as real modal dialogs over the main window.
@@ -92,6 +93,7 @@ class fmTarvello : public QMainWindow {
     void menHide_Click();
     void menHelp_Click();
     void menLog_Click();
+    void menOdds_Click();
     void menEnd_Click();
     void cmbAttacker_Click(int picked);
 
@@ -107,6 +109,7 @@ class fmTarvello : public QMainWindow {
   private:
     void buildControls();
     void buildMenus();
+    void buildOddsItem();
     void buildFocusOrder();
     void focusAfterDraw();
     std::vector<std::pair<QRadioButton*, ReserveOption>> reserveOptions() const;
@@ -159,4 +162,6 @@ class fmTarvello : public QMainWindow {
     QAction* menHide = nullptr;
     QAction* menHelp = nullptr;
     QAction* menLog = nullptr;
+    QAction* menOdds = nullptr;
+    QPointer<OddsPanel> odds_;
 };

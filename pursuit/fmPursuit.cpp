@@ -5,6 +5,7 @@
 #include "app/handlers.h"
 #include "app/look.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -40,10 +41,24 @@ QPushButton* colouredButton(QWidget* parent, const char* name, const QString& ca
     button->setPalette(face);
     return button;
 }
+
+// The pursuit window is a window of its own, not a dialog: a screen reader that sees a dialog
+// come to the front reads out its labels, and a window brought back by a later battle would
+// repeat the losses of an earlier one as if they were new.
+QAccessibleInterface* windowInterface(const QString& className, QObject* object) {
+    if (className == QLatin1String("fmPursuit"))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    return nullptr;
+}
 } // namespace
 
 fmPursuit::fmPursuit(const Cards& cards, RandomSource& random, PursuedNote pursued)
     : QDialog(nullptr), cards_(cards), pursuit_(random), pursued_(std::move(pursued)) {
+    static const bool installed = [] {
+        QAccessible::installFactory(windowInterface);
+        return true;
+    }();
+    Q_UNUSED(installed);
     setObjectName(QStringLiteral("fmPursuit"));
     // An ordinary top-level window of its own, not a dialog tied to the main window; it
     // must not keep the program alive once the main window has gone.

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake make pkg-config
-  qt6-base-dev qt6-base-private-dev qt6-svg-dev libgl-dev qt6-wayland
+  qt6-base-dev qt6-base-private-dev qt6-svg-dev libgl-dev qt6-wayland libwayland-dev
   fonts-liberation2
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   xvfb xauth
@@ -14,8 +14,9 @@ packages=(
 # Wayland compositor).
 if [ "${TARVELLO_SETUP_RUN_ONLY:-}" != 1 ]; then
   packages+=(clang libclang-rt-14-dev desktop-file-utils appstream dpkg-dev file openbox lintian x11-utils strace imagemagick wmctrl xdotool weston)
-  # The accessibility bus and a client of it, for the screen-reader test.
-  packages+=(dbus dbus-x11 at-spi2-core python3-gi gir1.2-atspi-2.0)
+  # The accessibility bus and a client of it, for the screen-reader tests; Orca itself and the
+  # speech server it talks to (its dummy voice is enough: the test reads Orca's log).
+  packages+=(dbus dbus-x11 at-spi2-core python3-gi gir1.2-atspi-2.0 orca speech-dispatcher)
 fi
 
 missing=()

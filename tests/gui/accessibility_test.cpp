@@ -1,6 +1,7 @@
-// What assistive technology is told, on the offscreen platform: every result handed to the
-// focused control as its description, the portrait as a button that draws, and the captions
-// read as their lines.
+// What assistive technology is told, on the offscreen platform: every result shown as a
+// notice (a notification) of the window it is written in, with the focus and every control's
+// own text left alone; the opened list's highlighted card; the portrait as a button that draws,
+// and the captions read as their lines.
 #include "app/announce.h"
 #include "battle/fmTarvello.h"
 #include "pursuit/fmPursuit.h"
@@ -22,17 +23,42 @@
 
 namespace {
 
-/// One description-changed event as assistive technology receives it.
-struct Described {
+/// One event as assistive technology receives it: what it is about and what it reads then.
+struct Told {
+    QAccessible::Event type;
     QPointer<QObject> object;
-    QString text;
+    int child;
+    QAccessible::Role role;
+    QString text; // the name of a shown object, the description of a changed one
 };
-std::vector<Described> described;
+std::vector<Told> told;
 
-void recordDescriptions(QAccessibleEvent* event) {
-    if (event->type() == QAccessible::DescriptionChanged)
-        described.push_back(
-            {event->object(), event->accessibleInterface()->text(QAccessible::Description)});
+void record(QAccessibleEvent* event) {
+    const auto type = event->type();
+    if (type != QAccessible::ObjectShow && type != QAccessible::DescriptionChanged &&
+        type != QAccessible::Focus)
+        return;
+    QAccessibleInterface* iface = event->accessibleInterface();
+    told.push_back(
+        {type, event->object(), event->child(), iface ? iface->role() : QAccessible::NoRole,
+         iface ? iface->text(type == QAccessible::DescriptionChanged ? QAccessible::Description
+                                                                     : QAccessible::Name)
+               : QString()});
+}
+
+/// The notifications shown since event number `from`: the window each is in, and its text.
+std::vector<std::pair<QWidget*, QString>> noticesSince(std::size_t from) {
+    std::vector<std::pair<QWidget*, QString>> shown;
+    for (std::size_t i = from; i < told.size(); ++i)
+        if (told[i].type == QAccessible::ObjectShow && told[i].role == QAccessible::Notification)
+            if (auto* w = qobject_cast<QWidget*>(told[i].object.data()))
+                shown.emplace_back(w->window(), told[i].text);
+    return shown;
+}
+
+std::size_t descriptionChanges() {
+    return std::count_if(told.begin(), told.end(),
+                         [](const Told& t) { return t.type == QAccessible::DescriptionChanged; });
 }
 
 QAccessibleInterface* spoken(QObject* object) {
@@ -46,7 +72,7 @@ const QString drawSummary = "Attacker Hand  2 Defender Hand 2\n"
 class AccessibilityTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        described.clear();
+        told.clear();
         window.Form_Load();
         window.show();
         window.activateWindow();
@@ -72,38 +98,45 @@ class AccessibilityTest : public ::testing::Test {
         window.menDraw_Click();
     }
 
-    /// Picks a card of the attacker's list by the keyboard, in the opened list.
-    void pickInOpenedList() {
+    /// Opens the attacker's list by the keyboard and waits until it shows.
+    QAbstractItemView* openList() {
         auto* list = child<QComboBox>("cmbAttacker");
         list->setFocus(Qt::TabFocusReason);
         QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier);
         QAbstractItemView* view = list->view();
-        ASSERT_TRUE(QTest::qWaitFor([view] { return view->isVisible(); }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([view] { return view->isVisible(); }, 2000));
+        return view;
+    }
+
+    /// Picks a card of the attacker's list by the keyboard, in the opened list.
+    void pickInOpenedList() {
+        QAbstractItemView* view = openList();
         QTest::keyClick(view, Qt::Key_Down);
         QTest::keyClick(view, Qt::Key_Return);
     }
 
-    /// Whether, since event number `from`, the focused control's description changed to `text`:
-    /// its last description event carries the text and replaced a different description.
-    ::testing::AssertionResult spokenOnTheFocus(std::size_t from, const QString& text,
-                                                const QString& before) {
-        QWidget* focus = QApplication::focusWidget();
-        if (!focus)
-            return ::testing::AssertionFailure() << "nothing has the focus";
-        std::vector<QString> values{before};
-        for (std::size_t i = from; i < described.size(); ++i)
-            if (described[i].object == focus)
-                values.push_back(described[i].text);
-        if (values.size() < 2)
+    /// Whether, since event number `from`, exactly one notice showed, in `in`, reading `text`,
+    /// with the focus on `focus` in that window and no control's description changed.
+    ::testing::AssertionResult announced(std::size_t from, const QString& text, QWidget* in,
+                                         QWidget* focus) {
+        if (!QTest::qWaitFor([from] { return !noticesSince(from).empty(); }, 3000))
+            return ::testing::AssertionFailure() << "no notice shown";
+        QTest::qWait(20); // a second notice would come in the same pass
+        const auto shown = noticesSince(from);
+        if (shown.size() != 1)
+            return ::testing::AssertionFailure() << shown.size() << " notices shown";
+        if (shown[0].first != in)
             return ::testing::AssertionFailure()
-                   << "no description change on " << focus->objectName().toStdString();
-        if (values.back() != text || values[values.size() - 2] == text)
+                   << "shown in " << shown[0].first->objectName().toStdString();
+        if (shown[0].second != text)
             return ::testing::AssertionFailure()
-                   << focus->objectName().toStdString() << " ended with \""
-                   << values.back().toStdString() << "\" after \""
-                   << values[values.size() - 2].toStdString() << "\"";
-        if (spoken(focus)->text(QAccessible::Description) != text)
-            return ::testing::AssertionFailure() << "the description did not stay";
+                   << "read \"" << shown[0].second.toStdString() << '"';
+        // The window's focus control is the one it had: the toolkit's focus may be between two
+        // windows, a popup just closed.
+        if (in->focusWidget() != focus)
+            return ::testing::AssertionFailure() << "the focus moved";
+        if (descriptionChanges() != 0)
+            return ::testing::AssertionFailure() << "a description changed";
         return ::testing::AssertionSuccess();
     }
 
@@ -116,41 +149,41 @@ class AccessibilityTest : public ::testing::Test {
     fmTarvello window{battle, unused, pursuit};
 };
 
-TEST_F(AccessibilityTest, EveryResultIsSpokenOnTheFocusedControl) {
-    std::size_t from = described.size();
-    QString before = QApplication::focusWidget()->accessibleDescription();
+TEST_F(AccessibilityTest, EveryResultIsANoticeOfItsWindow) {
+    auto* list = child("cmbAttacker");
+    std::size_t from = told.size();
     draw();
-    EXPECT_TRUE(spokenOnTheFocus(from, drawSummary, before)) << "the draw";
+    EXPECT_TRUE(announced(from, drawSummary, &window, list)) << "the draw";
 
     random.values = {face(6), face(6)};
-    from = described.size();
+    from = told.size();
     pickInOpenedList();
     EXPECT_EQ(cards.roundNumber, 1);
-    EXPECT_TRUE(spokenOnTheFocus(from, "Round   1 Card Frontal Assault matched play again", ""))
+    EXPECT_TRUE(announced(from, "Round   1 Card Frontal Assault matched play again", &window, list))
         << "a pick";
 
-    // The battle's end: the focus moves to the pursuit window, and the result goes with it.
+    // The battle's end: the focus moves to the pursuit window, and the result is shown there.
     random.values = {face(6)};
-    from = described.size();
+    from = told.size();
     pickInOpenedList();
     ASSERT_NE(pursuit.window(), nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowActive(pursuit.window()));
-    EXPECT_EQ(QApplication::focusWidget()->window(), pursuit.window());
-    EXPECT_TRUE(spokenOnTheFocus(from, "No more cards to play, Attacker loses", ""))
+    EXPECT_TRUE(announced(from, "No more cards to play, Attacker loses", pursuit.window(),
+                          pursuit.window()->focusWidget()))
         << "the pick that ends the battle";
 
-    // Pursue twice with the same dice: the same two lines, spoken both times.
+    // Pursue twice with the same dice: the same two lines, shown both times.
     auto* pursue = pursuit.window()->findChild<QPushButton*>("cmdPursue");
     pursue->setFocus(Qt::TabFocusReason);
-    const QString losses = "Winner loses  0 CUs with no elephants\n"
-                           "Loser loses  1 CUs with no elephants";
-    before = "";
     for (int press = 1; press <= 2; ++press) {
         random.values = {face(1), face(1)};
-        from = described.size();
+        from = told.size();
         QTest::keyClick(pursue, Qt::Key_Space);
-        EXPECT_TRUE(spokenOnTheFocus(from, losses, before)) << "Pursue, press " << press;
-        before = losses;
+        EXPECT_TRUE(announced(from,
+                              "Winner loses  0 CUs with no elephants\n"
+                              "Loser loses  1 CUs with no elephants",
+                              pursuit.window(), pursue))
+            << "Pursue, press " << press;
     }
 }
 
@@ -158,34 +191,73 @@ TEST_F(AccessibilityTest, ADrawThatEndsEarlyAndClearSpeakNothing) {
     questions.entries = {"3", ""};
     window.menDraw_Click();
     window.menClear_Click();
+    QTest::qWait(50);
     EXPECT_EQ(questions.asked.size(), 2u);
-    EXPECT_TRUE(described.empty());
+    EXPECT_TRUE(noticesSince(0).empty());
 }
 
-TEST_F(AccessibilityTest, AResultLeavesTheControlWhenTheFocusLeavesIt) {
-    auto* head = child("picHead");
-    auto* list = child("cmbAttacker");
-    head->setFocus(Qt::TabFocusReason);
+TEST_F(AccessibilityTest, ResultsOfOnePassAreOneAnnouncement) {
     announce("first", &window);
-    EXPECT_EQ(head->accessibleDescription(), "first");
-
-    // The next result goes to the next focused control; the portrait gets its own text back.
-    list->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(head->accessibleDescription(), "Click to draw a battle");
     announce("second", &window);
-    EXPECT_EQ(list->accessibleDescription(), "second");
-    head->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(list->accessibleDescription(), "");
+    EXPECT_TRUE(noticesSince(0).empty()) << "shown before the handler returned";
+    EXPECT_TRUE(announced(0, "first\nsecond", &window, QApplication::focusWidget()));
 
-    // With no control focused, the window's focus control carries it.
+    // The same text again is shown again: a repeated result is a new one.
+    const std::size_t from = told.size();
+    announce("first", &window);
+    EXPECT_TRUE(announced(from, "first", &window, QApplication::focusWidget()));
+    // One notice a window, reading the last result only.
+    EXPECT_EQ(window.findChildren<Notice*>().size(), 1);
+    EXPECT_EQ(spoken(window.findChild<Notice*>())->text(QAccessible::Name), "first");
+    EXPECT_EQ(spoken(window.findChild<Notice*>())->role(), QAccessible::Notification);
+}
+
+TEST_F(AccessibilityTest, AResultWaitsForItsWindowToComeToTheFront) {
     QWidget other;
     other.show();
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    other.hide();
-    QCoreApplication::processEvents();
-    announce("third", &window);
-    EXPECT_EQ(window.focusWidget()->accessibleDescription(), "third");
+    announce("behind", &window);
+    QTest::qWait(100);
+    EXPECT_TRUE(noticesSince(0).empty()) << "shown while its window was behind another";
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_TRUE(announced(0, "behind", &window, window.focusWidget()));
+
+    // A window that does not come to the front shows it all the same, a moment later.
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    const std::size_t from = told.size();
+    announce("never in front", &window);
+    EXPECT_TRUE(announced(from, "never in front", &window, window.focusWidget()));
+}
+
+TEST_F(AccessibilityTest, TheOpenedListTellsItsHighlightedCard) {
+    draw();
+    QAbstractItemView* view = openList();
+    const std::size_t from = told.size();
+    const auto focusOnItem = [&](int row) {
+        return QTest::qWaitFor(
+            [&] {
+                for (std::size_t i = from; i < told.size(); ++i)
+                    if (told[i].type == QAccessible::Focus && told[i].object == view &&
+                        told[i].child == row)
+                        return true;
+                return false;
+            },
+            2000);
+    };
+    EXPECT_TRUE(focusOnItem(0)) << "opened on the first card";
+    EXPECT_EQ(spoken(view)->child(0)->text(QAccessible::Name), "Frontal Assault");
+}
+
+TEST_F(AccessibilityTest, ThePursuitWindowIsAWindowNotADialog) {
+    // A screen reader reads a dialog's labels when it comes to the front: the losses of an
+    // earlier Pursue would be read as new when a later battle brings the window back.
+    pursuit.showPursuit();
+    ASSERT_NE(pursuit.window(), nullptr);
+    EXPECT_EQ(spoken(pursuit.window())->role(), QAccessible::Window);
+    EXPECT_EQ(spoken(pursuit.window())->text(QAccessible::Name), "Pursuit");
 }
 
 TEST_F(AccessibilityTest, ThePortraitIsAButtonThatDraws) {
@@ -310,7 +382,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     // As a screen reader would: accessibility on, and every update seen here.
-    QAccessible::installUpdateHandler(recordDescriptions);
+    QAccessible::installUpdateHandler(record);
     QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(true);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

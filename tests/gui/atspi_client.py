@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """A screen reader's view of the running program, through the accessibility bus.
 
-It listens for changes of accessible descriptions, as a screen reader does, and drives the
-program as assistive technology and the keyboard would: the portrait's press action draws a
-battle of one card a side, the prompts are answered through their fields and buttons, a card is
-picked from the opened list by keys, and Pursue is pressed twice. After each step the expected
-text must arrive as the description of the control that has the focus. Every wait is bounded;
-a failure ends it with status 1 and says which step it was.
+It listens for notifications that show, as a screen reader does, and drives the program as
+assistive technology and the keyboard would: the portrait's press action draws a battle of one
+card a side, the prompts are answered through their fields and buttons, a card is picked from
+the opened list by keys, and Pursue is pressed twice. After each step the expected text must
+arrive as a notification of the window it belongs to, with the focus left on a control there
+and no control's description changed. Every wait is bounded; a failure ends it with status 1
+and says which step it was.
 """
 import subprocess
 import sys
@@ -19,32 +20,34 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
 Atspi.init()
-described = []  # (source, text) of every description change, in order
+notices = []  # (source, text) of every notification that showed, in order
+described = []  # every control whose description changed
 
 
-def on_description(event):
+def on_event(event):
     try:
-        described.append((event.source, event.source.get_description()))
+        if event.type.startswith("object:property-change:accessible-description"):
+            described.append(event.source)
+        elif event.detail1 and event.source.get_role() == Atspi.Role.NOTIFICATION:
+            notices.append((event.source, event.source.get_name()))
     except GLib.Error as error:
-        described.append((event.source, "<unreadable: %s>" % error.message))
+        notices.append((event.source, "<unreadable: %s>" % error.message))
 
 
-listener = Atspi.EventListener.new(on_description)
-if not listener.register("object:property-change:accessible-description"):
-    print("atspi: could not listen for description changes", file=sys.stderr)
-    sys.exit(1)
+EVENTS = ("object:state-changed:showing", "object:property-change:accessible-description")
+listener = Atspi.EventListener.new(on_event)
+for kind in EVENTS:
+    if not listener.register(kind):
+        print("atspi: could not listen for %s" % kind, file=sys.stderr)
+        sys.exit(1)
 
 
 def fail(step, why):
     print("atspi: %s: %s" % (step, why), file=sys.stderr)
-    print("atspi: the descriptions that changed:", file=sys.stderr)
-    for source, text in described:
-        try:
-            print("  %s \"%s\"%s: \"%s\"" % (source.get_role_name(), source.get_name(),
-                                         " (focused)" if focused(source) else "",
-                                         text.replace("\n", " | ")), file=sys.stderr)
-        except GLib.Error as error:
-            print("  unreadable: %s" % error.message, file=sys.stderr)
+    print("atspi: the notifications that showed:", file=sys.stderr)
+    for source, text in notices:
+        print("  \"%s\"" % text.replace("\n", " | "), file=sys.stderr)
+    print("atspi: %d description changes" % len(described), file=sys.stderr)
     print("atspi: what the program shows on the bus:", file=sys.stderr)
     try:
         app = program()
@@ -196,28 +199,33 @@ def answer_question(question, button):
     wait_for(step + " closing", lambda: not dialog_with(question))
 
 
-def spoken(step, expected, within=None):
-    """Waits until the last description change carries `expected` (a text, or a check of the
-    text) on the control that has the focus; gives that control."""
+def window_of(node):
+    while node is not None and node.get_role() not in WINDOWS:
+        node = node.get_parent()
+    return node
+
+
+def spoken(step, expected, within):
+    """Waits until the last notification carries `expected` (a text, or a check of the text)
+    and shows in the window `within`, where a control other than it has the focus."""
 
     def check():
-        if not described:
+        if not notices:
             return None
-        source, text = described[-1]
+        source, text = notices[-1]
         ok = expected(text) if callable(expected) else text == expected
-        if ok and focused(source):
-            return source
-        return None
+        return source if ok else None
 
     source = wait_for(step, check)
-    if within is not None:
-        node = source
-        while node is not None and node.get_role() not in WINDOWS:
-            node = node.get_parent()
-        if node is None or node.get_name() != within:
-            fail(step, "spoken in %s, not in %s" % (node and node.get_name(), within))
-    print("atspi: %s: \"%s\" on the focused %s" % (step, described[-1][1].replace("\n", " | "),
-                                                 source.get_role_name()))
+    node = window_of(source)
+    if node is None or node.get_name() != within:
+        fail(step, "shown in %s, not in %s" % (node and node.get_name(), within))
+    focus = wait_for(step + ", the focus", lambda: next(
+        (n for n in walk(node) if n.get_role() != Atspi.Role.NOTIFICATION and focused(n)), None))
+    if described:
+        fail(step, "a control's description changed")
+    print("atspi: %s: \"%s\", the focus on the %s" % (
+        step, notices[-1][1].replace("\n", " | "), focus.get_role_name()))
     return source
 
 
@@ -232,8 +240,9 @@ if head.get_description() != "Click to draw a battle":
     fail("the portrait", "described as \"%s\"" % head.get_description())
 # Listen again now that the program is on the bus: its toolkit asks for the listeners once it
 # has set up there, and may have missed one registered while it did.
-listener.deregister("object:property-change:accessible-description")
-listener.register("object:property-change:accessible-description")
+for kind in EVENTS:
+    listener.deregister(kind)
+    listener.register(kind)
 pump(0.5)
 
 # A draw through the portrait's press action and the real prompts.
@@ -247,7 +256,7 @@ spoken("the draw", "Attacker Hand  1 Defender Hand 1\n"
        "Attacker Tactical  1 Defender Tactical  1\nPlay Attacker Card", "Verdalia")
 
 # The one card, picked by keys in the opened list, ends the battle: the pursuit window comes
-# up and takes the focus, and the play-by-play goes with it.
+# up and takes the focus, and the play-by-play is shown there.
 main = window("Verdalia")
 cards = wait_for("the attacker's list", lambda: find(main, Atspi.Role.COMBO_BOX, "Attacker's cards"))
 # A list offers no focus action: Tab leads there, unless the focus is there already.
@@ -273,11 +282,11 @@ spoken("the pick", play_by_play, "Pursuit")
 # Pursue, twice: each time both result lines.
 for press_number in (1, 2):
     pursuit = window("Pursuit")
-    before = len(described)
+    before = len(notices)
     press(wait_for("Pursue", lambda: find(pursuit, Atspi.Role.PUSH_BUTTON, "Pursue")), "Pursue")
 
     def results(text, before=before):
-        if len(described) <= before:
+        if len(notices) <= before:
             return False
         pursuit = window("Pursuit")
         win = text_on(pursuit, text.split("\n")[0])
@@ -288,4 +297,4 @@ for press_number in (1, 2):
 
     spoken("Pursue, press %d" % press_number, results, "Pursuit")
 
-print("atspi: every result was spoken on the focused control")
+print("atspi: every result was shown as a notification, the focus left where it was")

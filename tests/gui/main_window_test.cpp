@@ -176,7 +176,7 @@ TEST_F(MainWindowTest, ControlsStandAtTheirPlacesWithTheirCaptionsAndFonts) {
     EXPECT_EQ(portrait.pixelColor(0, 0), tarvelloBlue());
     EXPECT_TRUE(renderedImage(QStringLiteral(":/images/no-such.argb")).isNull());
 
-    // The bar: "End" is a command of its own, "Play" a menu of five items, no shortcuts.
+    // The bar: "End" is a command of its own, "Play" a menu of its items, no shortcuts.
     const QList<QAction*> bar = window.menuBar()->actions();
     ASSERT_EQ(bar.size(), 2);
     EXPECT_EQ(bar[0], action("menEnd"));
@@ -188,8 +188,8 @@ TEST_F(MainWindowTest, ControlsStandAtTheirPlacesWithTheirCaptionsAndFonts) {
         play << a->text();
         EXPECT_TRUE(a->shortcut().isEmpty()) << a->text().toStdString();
     }
-    EXPECT_EQ(play.mid(0, 6), QStringList({"Draw", "Clear", "View Defender", "Hide Defender",
-                                           "Help", "Battle Log"}));
+    EXPECT_EQ(play, QStringList({"Draw", "Clear", "View Defender", "Hide Defender", "Help",
+                                 "Battle Log", "Show Odds"}));
 
     // Named for assistive technology where the control's own text says nothing; the
     // captions speak for themselves.

@@ -108,3 +108,36 @@ a Wayland session of another desktop|$both XDG_SESSION_TYPE=wayland
 no session named|$both
 a Wayland session that names no display|XDG_SESSION_TYPE=wayland
 EOF
+
+# Real keys: weston's X11 backend reads the keyboard on the X server, as a compositor nested in
+# a desktop does, and hands each key to the window it gave the keyboard. The test types draws
+# there (wayland_test.cpp's keys mode): a key typed as soon as a draw's last dialog has gone
+# must act in the main window.
+kill "$weston_pid" 2>/dev/null || true
+wait "$weston_pid" 2>/dev/null || true
+socket=wayland-keys
+XDG_RUNTIME_DIR=$runtime weston --backend=x11-backend.so --use-pixman --socket=$socket \
+    --idle-time=0 --width=900 --height=700 --no-config >"$runtime/weston.log" 2>&1 &
+weston_pid=$!
+window=
+for _ in $(seq 200); do
+    window=$(sed -n 's/.*x11 output .* window id \([0-9]*\).*/\1/p' "$runtime/weston.log")
+    [ -S "$runtime/$socket" ] && [ -n "$window" ] && break
+    kill -0 "$weston_pid" 2>/dev/null || break
+    sleep 0.05
+done
+[ -S "$runtime/$socket" ] && [ -n "$window" ] ||
+    { echo "weston on X did not start: $(cat "$runtime/weston.log")" >&2; exit 1; }
+# The compositor's window has the X server's keyboard; the pointer rests outside it, where it
+# moves nothing under the keys.
+timeout 10 xdotool windowfocus --sync "$window"
+xdotool mousemove 1000 750
+status=0
+env -u DISPLAY -u QT_IM_MODULE XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=$socket \
+    QT_QPA_PLATFORM=wayland DBUS_SESSION_BUS_ADDRESS=disabled: \
+    timeout 90 "$program" keys "$DISPLAY" >"$runtime/keys" 2>"$runtime/said" || status=$?
+if [ "$status" != 0 ] || [ -s "$runtime/said" ]; then
+    echo "keys through the compositor: status $status: $(cat "$runtime/said")" >&2
+    exit 1
+fi
+cat "$runtime/keys"

@@ -3,6 +3,8 @@
 // must come up maximised with its controls, the draw's real prompts and questions stand over
 // it, a card picked in the opened list plays, the pursuit window comes up and pursues, the help
 // window opens and comes back when asked again, and End's Yes ends the program with status 0.
+// With "keys DISPLAY" it plays draws by real keys instead, typed on that X server into a
+// compositor that runs there (keysScript below).
 // wayland_run.sh starts the compositor and checks what the program told it.
 #include "battle/fmTarvello.h"
 #include "help/fmHelp.h"
@@ -12,19 +14,28 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <cstdio>
+#include <cstring>
 #include <functional>
+#include <memory>
+#include <qpa/qplatformnativeinterface.h>
 #include <string>
+#include <vector>
+#include <wayland-client.h>
 
 int tarvelloMain(int argc, char** argv);
 
@@ -191,9 +202,177 @@ void play() {
     // End's Yes ends the program; nothing comes back here.
 }
 
+// The X server on which the compositor reads the keyboard, in the keys mode; empty otherwise.
+QString keysDisplay;
+
+/// Where the keyboard is, as the user would say it: the prompt or question that has it, the
+/// opened list or menu, the menu bar's active item, or the main window's focused control; and
+/// "no window" while the compositor has given the keyboard to none of the program's windows.
+QString where(fmTarvello* main) {
+    QWidget* active = QApplication::activeWindow();
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        QString what = QStringLiteral("a modal window");
+        if (auto* prompt = qobject_cast<QInputDialog*>(modal))
+            what = "prompt " + prompt->labelText();
+        else if (auto* box = qobject_cast<QMessageBox*>(modal))
+            what = "question " + box->text();
+        return active == modal ? what : what + " (without the keyboard)";
+    }
+    if (active != main)
+        return active ? "the window " + active->windowTitle() : QStringLiteral("no window");
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        if (auto* menu = qobject_cast<QMenu*>(popup))
+            return "menu " + (menu->activeAction() ? menu->activeAction()->text() : QString());
+        if (auto* view = popup->findChild<QAbstractItemView*>())
+            return "list on card " + QString::number(view->currentIndex().row() + 1);
+        return QStringLiteral("a popup");
+    }
+    QWidget* focus = QApplication::focusWidget();
+    if (auto* bar = qobject_cast<QMenuBar*>(focus))
+        return "bar " + (bar->activeAction() ? bar->activeAction()->text() : QString());
+    return focus ? focus->objectName() : QStringLiteral("nothing");
+}
+
+// A step: once the keyboard is at `at`, the keys (xdotool's names) are typed. "closed" is
+// reached as soon as no dialog is up, before the compositor has moved the keyboard anywhere.
+struct Step {
+    const char* at;
+    const char* keys;
+};
+
+/// Draws battles by real keys: the keys go to the X server, the compositor reads them there and
+/// gives them to whichever of its windows has the keyboard, as it would a user's. After each
+/// draw's last answer the next key goes at once to the attacker's list, with no wait for the
+/// main window: a compositor that gives the main window the keyboard back only later loses it.
+std::vector<Step> keysScript() {
+    std::vector<Step> steps = {
+        {"picHead", "F10"}, {"bar End", "Right"}, {"bar Play", "Down"}, {"menu Draw", "Return"}};
+    // The draws' last questions differ: the second, the first, and a prompt given up.
+    const auto draw = [&](const std::vector<Step>& answers, bool completed) {
+        for (const char* prompt :
+             {"prompt How Many Attacker cards", "prompt Attacker Tactical Rating",
+              "prompt How Many Defender Cards", "prompt Defender Tactical Rating"}) {
+            if (!completed) {
+                steps.push_back({prompt, "Escape"});
+                break;
+            }
+            steps.push_back({prompt, "3 Return"});
+        }
+        steps.insert(steps.end(), answers.begin(), answers.end());
+    };
+    const Step opened = {"list on card 1", "Escape"};
+    draw({{"question Is Tarvello with the Attacker", "n"},
+          {"question Is Tarvello with the Defender", "n"},
+          {"closed", "Down"},
+          opened},
+         true);
+    steps.push_back({"cmbAttacker", "shift+Tab"});
+    steps.push_back({"picHead", "space"});
+    draw({{"question Is Tarvello with the Attacker", "y"}, {"closed", "Down"}, opened}, true);
+    // Given up at its first prompt, the draw leaves the focus where it was, on the head.
+    steps.push_back({"cmbAttacker", "shift+Tab"});
+    steps.push_back({"picHead", "Return"});
+    draw({{"closed", "Tab"}}, false);
+    steps.push_back({"cmbAttacker", "shift+Tab"});
+    steps.push_back({"picHead", "space"});
+    draw({{"question Is Tarvello with the Attacker", "n"},
+          {"question Is Tarvello with the Defender", "y"},
+          {"closed", "Down"},
+          opened},
+         true);
+    steps.push_back({"cmbAttacker", "F10"});
+    steps.push_back({"bar End", "Return"});
+    steps.push_back({"question Quit Tarvello?", "y"});
+    return steps;
+}
+
+class KeyPlayer {
+  public:
+    explicit KeyPlayer(fmTarvello* main) : main_(main), steps_(keysScript()) { clock_.start(); }
+    // The last key ends the program while it is still held down.
+    ~KeyPlayer() {
+        if (typing_)
+            typing_->waitForFinished(5000);
+    }
+
+    void tick() {
+        if (next_ == steps_.size())
+            return;
+        if (typing_ && typing_->state() != QProcess::NotRunning)
+            return;
+        if (typing_ && (typing_->exitStatus() != QProcess::NormalExit || typing_->exitCode() != 0))
+            return void(fail("xdotool failed: " + typing_->readAllStandardError().toStdString()));
+        const Step& step = steps_[next_];
+        const QString now = where(main_);
+        const bool closed =
+            !QApplication::activeModalWidget() && !QApplication::activePopupWidget();
+        if (!(std::strcmp(step.at, "closed") == 0 ? closed : now == QLatin1String(step.at))) {
+            if (clock_.elapsed() > 10000) {
+                const std::string typed = next_ == 0 ? std::string("the start")
+                                                     : std::string(steps_[next_ - 1].keys) +
+                                                           " typed at " + steps_[next_ - 1].at;
+                fail("10 seconds after " + typed + ", the keyboard is at " + now.toStdString() +
+                     ", not at " + step.at);
+            }
+            return;
+        }
+        if (++next_ == steps_.size()) {
+            std::puts("wayland keys: after each draw the next key acts in the main window");
+            finished = true; // the last key ends the program
+        }
+        type(QString::fromLatin1(step.keys));
+        clock_.restart();
+    }
+
+  private:
+    void type(const QString& keys) {
+        // The program's requests so far (a dialog taken away) reach the compositor before the
+        // key does.
+        auto* display = static_cast<wl_display*>(
+            QGuiApplication::platformNativeInterface()->nativeResourceForIntegration("wl_display"));
+        if (display)
+            wl_display_flush(display);
+        typing_ = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), keysDisplay);
+        typing_->setProcessEnvironment(env);
+        // Each key held down for a tenth of a second, as by a hand: the compositor lets a list
+        // or menu open only while the key that opens it is the last one it has seen, and a
+        // release at once can come before a slow build has asked.
+        typing_->start(
+            QStringLiteral("xdotool"),
+            QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("200")} +
+                keys.split(QLatin1Char(' ')));
+    }
+
+    fmTarvello* main_;
+    std::vector<Step> steps_;
+    std::size_t next_ = 0;
+    std::unique_ptr<QProcess> typing_;
+    QElapsedTimer clock_;
+};
+
+void playByKeys() {
+    auto* main = topLevel<fmTarvello>();
+    if (!main)
+        return void(fail("no main window"));
+    if (!mainWindowUp(main))
+        return;
+    auto* player = new KeyPlayer(main);
+    auto* ticks = new QTimer(qApp);
+    QObject::connect(ticks, &QTimer::timeout, [player] { player->tick(); });
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, ticks, [ticks, player] {
+        ticks->stop();
+        delete player;
+    });
+    ticks->start(5);
+}
+
 // Runs as the program's QApplication is made: answers the dialogs and starts the battle once
-// the event loop runs.
+// the event loop runs; or, in the keys mode, starts typing.
 void startScript() {
+    if (!keysDisplay.isEmpty())
+        return void(QTimer::singleShot(0, qApp, playByKeys));
     auto* answers = new QTimer(qApp);
     answers->setInterval(5);
     QObject::connect(answers, &QTimer::timeout, answerDialogs);
@@ -204,12 +383,15 @@ Q_COREAPP_STARTUP_FUNCTION(startScript)
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "keys") == 0)
+        keysDisplay = QString::fromLocal8Bit(argv[2]);
     char* programArgs[] = {argv[0], nullptr};
     const int code = tarvelloMain(argc > 0 ? 1 : 0, programArgs);
     if (failure.empty() && code != 0)
         failure = "the program ended with status " + std::to_string(code);
     if (failure.empty() && !finished)
-        failure = "the program ended before the battle was played";
+        failure = keysDisplay.isEmpty() ? "the program ended before the battle was played"
+                                        : "the program ended before the draws were played";
     if (!failure.empty()) {
         std::fprintf(stderr, "wayland_test: %s\n", failure.c_str());
         return 1;

@@ -1,0 +1,271 @@
+#include "oddsPanel.h"
+
+#include "app/announce.h"
+#include "app/handlers.h"
+#include "app/look.h"
+#include "odds/drive.h"
+
+#include <QFontMetricsF>
+#include <QMetaObject>
+#include <QPointer>
+#include <QShortcut>
+#include <QTextBlockFormat>
+#include <QTextCursor>
+#include <QTextOption>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// Chances that differ by no more than the rounding of their sums are a tie for the best.
+constexpr double tieTolerance = 1e-12;
+
+const QString needHand =
+    QStringLiteral("The odds need the defender's hand: Play > View Defender shows it.");
+const QString drawFirst = QStringLiteral("Draw a battle to see the odds.");
+const QString workingOut = QStringLiteral("Working out the odds ...");
+const QString battleWon = QStringLiteral("The battle is won.");
+const QString battleLost = QStringLiteral("The battle is lost.");
+const QString bestMark = QStringLiteral("best");
+const QString indent = QStringLiteral("   ");
+
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QString percent(double chance) {
+    return QString::number(100 * chance, 'f', 1) + QStringLiteral(" %");
+}
+
+// How a way of playing reads: under the heading of the card's ways where it has several,
+// and whole when it is spoken.
+struct WayWords {
+    QString group;    // "Reserve as", "Probe, Tarvello plays as", or none
+    QString subgroup; // a Reserve as Probe with the general: "Probe, Tarvello plays as"
+    QString way;      // the card it plays as, or the card itself
+    QString spoken;
+};
+
+WayWords wordsOf(const odds::Move& m, bool general) {
+    const QString probeGroup = QStringLiteral("Probe, Tarvello plays as");
+    const auto probeAs = [&] { return qs(*cardOf(m.probe)); };
+    if (m.card == card::Reserve) {
+        const QString as = qs(*cardOf(m.reserve));
+        if (m.reserve == ReserveOption::optP && general)
+            return {QStringLiteral("Reserve as"), probeGroup, probeAs(),
+                    QStringLiteral("Reserve as Probe, Tarvello plays it as ") + probeAs()};
+        return {QStringLiteral("Reserve as"), {}, as, QStringLiteral("Reserve as ") + as};
+    }
+    if (m.card == card::Probe && general)
+        return {
+            probeGroup, {}, probeAs(), QStringLiteral("Probe, Tarvello plays it as ") + probeAs()};
+    return {{}, {}, qs(m.card), qs(m.card)};
+}
+
+double bestOf(const std::vector<odds::Choice>& choices) {
+    double best = 0;
+    for (const odds::Choice& c : choices)
+        best = std::max(best, c.chance);
+    return best;
+}
+
+bool isBest(const odds::Choice& c, double best) {
+    return c.chance >= best - tieTolerance;
+}
+} // namespace
+
+OddsPanel::OddsPanel(const Battle& battle, QWidget* parent, OddsWorker::MakeSearch makeSearch)
+    : QTextEdit(parent), battle_(battle) {
+    setObjectName(QStringLiteral("oddsPanel"));
+    // Right of the defender's hand and of the frames, and above where the pursuit window opens.
+    setGeometry(twipsRect(8475, 0, 2415, 3720));
+    setAccessibleName(QStringLiteral("Odds"));
+    setFont(captionFont());
+    // Drawn on the window's blue like a caption, but its text can be selected and copied.
+    setFrameShape(QFrame::NoFrame);
+    viewport()->setAutoFillBackground(false);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Text, colours.color(QPalette::WindowText));
+    setPalette(colours);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    document()->setDocumentMargin(2);
+    setReadOnly(true);
+    setAcceptRichText(false);
+    setUndoRedoEnabled(false);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setTabChangesFocus(true);
+
+    // One key speaks the best ways, wherever the focus is in the window.
+    auto* key = new QShortcut(QKeySequence(Qt::Key_F2), this);
+    key->setContext(Qt::WindowShortcut);
+    connect(key, &QShortcut::activated, this, &OddsPanel::speakBest);
+
+    startWorker(std::move(makeSearch));
+}
+
+void OddsPanel::startWorker(OddsWorker::MakeSearch makeSearch) {
+    // The worker reports on its own thread; the result is shown on the window's, unless the
+    // panel has gone by then or the worker has been replaced since.
+    QPointer<OddsPanel> self(this);
+    const int generation = ++generation_;
+    worker_ = std::make_unique<OddsWorker>(
+        [self, generation](const OddsWorker::Result& result) {
+            QMetaObject::invokeMethod(
+                self.data(),
+                [self, generation, result] {
+                    if (self && result.stopped)
+                        ++self->stopped_;
+                    if (self && self->generation_ == generation)
+                        self->showResult(result);
+                },
+                Qt::QueuedConnection);
+        },
+        std::move(makeSearch));
+}
+
+void OddsPanel::useSearch(OddsWorker::MakeSearch makeSearch) {
+    working_ = false;
+    workingOn_.reset();
+    resultFor_.reset();
+    worker_.reset();
+    startWorker(std::move(makeSearch));
+    follow();
+}
+
+OddsPanel::~OddsPanel() = default;
+
+OddsPanel::Position OddsPanel::positionOf(const Battle& b) {
+    return {b.cards.attackerHand, b.cards.defenderHand, b.cards.roundNumber, b.attackerCount,
+            b.defenderCount,      b.attackerTactical,   b.defenderTactical,  b.generalSide,
+            b.cmbAttacker.items,  b.cmbDefender.items};
+}
+
+void OddsPanel::follow() {
+    // The chances are worked out from the defender's cards: while his hand is hidden they
+    // would give it away.
+    if (!battle_.lblDefenderHand.visible)
+        return say(needHand);
+    if (battle_.decided)
+        return say(*battle_.decided == Ending::defenderCannotMatch ? battleWon : battleLost);
+    if (battle_.cmbAttacker.items.empty() || !battle_.cmbAttacker.enabled)
+        return say(drawFirst);
+    const Position now = positionOf(battle_);
+    if (resultFor_ == now) {
+        giveUp();
+        return showChoices();
+    }
+    if (working_ && workingOn_ == now)
+        return;
+    job_ = worker_->start(battle_);
+    working_ = true;
+    workingOn_ = now;
+    notice_ = workingOut;
+    setShownText(workingOut, false);
+    emit shown();
+}
+
+void OddsPanel::giveUp() {
+    if (!working_)
+        return;
+    worker_->stop();
+    working_ = false;
+    workingOn_.reset();
+}
+
+void OddsPanel::say(const QString& notice) {
+    giveUp();
+    notice_ = notice;
+    setShownText(notice, false);
+    emit shown();
+}
+
+void OddsPanel::showResult(const OddsWorker::Result& result) {
+    if (!working_ || result.job != job_)
+        return; // a position that no longer stands
+    working_ = false;
+    if (!result.failure.empty()) {
+        workingOn_.reset();
+        return say(QStringLiteral("The odds could not be worked out: ") + qs(result.failure));
+    }
+    if (result.stopped)
+        return; // the panel gave it up, or the worker is going
+    resultFor_ = workingOn_;
+    workingOn_.reset();
+    choices_ = result.choices;
+    showChoices();
+}
+
+void OddsPanel::showChoices() {
+    notice_.clear();
+    const bool general = resultFor_->generalSide == "a";
+    const double best = bestOf(choices_);
+    QStringList lines{QStringLiteral("Best play wins\t") + percent(best)};
+    QString group, subgroup;
+    for (const odds::Choice& c : choices_) {
+        const WayWords w = wordsOf(c.move, general);
+        if (w.group != group) {
+            if (!w.group.isEmpty())
+                lines << w.group;
+            subgroup.clear();
+        }
+        if (w.subgroup != subgroup && !w.subgroup.isEmpty())
+            lines << indent + w.subgroup;
+        group = w.group;
+        subgroup = w.subgroup;
+        QString line =
+            QString(indent).repeated((group.isEmpty() ? 0 : 1) + (subgroup.isEmpty() ? 0 : 1)) +
+            w.way + QLatin1Char('\t') + percent(c.chance);
+        if (isBest(c, best))
+            line += QLatin1Char('\t') + bestMark;
+        lines << line;
+    }
+    setShownText(lines.join(QLatin1Char('\n')), true);
+    emit shown();
+}
+
+void OddsPanel::setShownText(const QString& text, bool figures) {
+    // Set only when it changes, so that a selection in the text stays. A notice wraps; the
+    // figures stand one way a line, so that a line too long for the panel shows as such
+    // rather than making the panel scroll.
+    if (toPlainText() == text)
+        return;
+    setWordWrapMode(figures ? QTextOption::NoWrap : QTextOption::WordWrap);
+    setPlainText(text);
+    if (!figures)
+        return;
+    // The chances stand in one column, right-aligned, with the best mark after them.
+    const QFontMetricsF metrics(font());
+    const qreal room = width() - 2 * document()->documentMargin() - 1;
+    const qreal space = metrics.horizontalAdvance(QLatin1Char(' '));
+    const qreal chanceEnd = room - space - metrics.horizontalAdvance(bestMark);
+    QTextBlockFormat columns;
+    // The face's height a line, without the leading, so that every way of a full hand fits.
+    columns.setLineHeight(std::floor(metrics.height()), QTextBlockFormat::FixedHeight);
+    columns.setTabPositions({QTextOption::Tab(chanceEnd, QTextOption::RightTab),
+                             QTextOption::Tab(chanceEnd + space, QTextOption::LeftTab)});
+    QTextCursor all(document());
+    all.select(QTextCursor::Document);
+    all.mergeBlockFormat(columns);
+}
+
+void OddsPanel::speakBest() try {
+    if (handler::questionOpen())
+        return;
+    const QString text = bestSaying();
+    announce(text, window());
+    emit spoken(text);
+} catch (...) {
+    handler::reportFailure(__func__);
+}
+
+QString OddsPanel::bestSaying() const {
+    if (!notice_.isEmpty() || !resultFor_)
+        return notice_;
+    const bool general = resultFor_->generalSide == "a";
+    const double best = bestOf(choices_);
+    QStringList ways;
+    for (const odds::Choice& c : choices_)
+        if (isBest(c, best))
+            ways << wordsOf(c.move, general).spoken;
+    return QStringLiteral("Best: ") + ways.join(QStringLiteral(" or ")) + QStringLiteral(", ") +
+           percent(best);
+}

@@ -1,0 +1,77 @@
+#pragma once
+// The attacker's odds worked out away from the window: a thread of its own, one position at a
+// time, the latest asked for. Plain C++ on the core and the odds' search.
+#include "battle/battle.h"
+#include "odds/exact.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+class OddsWorker {
+  public:
+    /// What became of one position asked for.
+    struct Result {
+        std::uint64_t job = 0;
+        /// Given up because a later position was asked for, or the worker is going.
+        bool stopped = false;
+        /// Every way of playing each card now, in list order, with its chance.
+        std::vector<odds::Choice> choices;
+        /// Why the search failed; empty when it did not.
+        std::string failure;
+    };
+    /// Runs on the worker's thread, once for every position it takes up (one replaced while
+    /// still waiting is dropped).
+    using Done = std::function<void(const Result&)>;
+    /// Makes the search for a battle's ratings; the worker keeps it while the battle goes on
+    /// and its ratings stay.
+    using MakeSearch =
+        std::function<std::unique_ptr<odds::Search>(int attackerRating, int defenderRating)>;
+
+    explicit OddsWorker(Done done, MakeSearch makeSearch = {});
+    /// Stops the position under way and waits for the thread.
+    ~OddsWorker();
+    OddsWorker(const OddsWorker&) = delete;
+    OddsWorker& operator=(const OddsWorker&) = delete;
+
+    /// Asks for the odds of the battle as it stands now (the attacker to pick, the battle not
+    /// decided), worked out on copies of it. A position still under way or waiting is given
+    /// up. Gives the job's number, which its Result carries.
+    std::uint64_t start(const Battle& battle);
+    /// Gives up the position under way and any waiting, and lets the search go: a search is
+    /// kept only from one position to the next one asked for, as a battle goes on.
+    void stop();
+    /// True while the thread works on a position, a given-up one too until it has stopped.
+    bool busy() const { return busy_; }
+
+  private:
+    struct Job {
+        std::uint64_t number = 0;
+        Cards cards;
+        BattleState state;
+    };
+    void run();
+    Result work(const Job& job);
+
+    Done done_;
+    MakeSearch makeSearch_;
+    std::unique_ptr<odds::Search> search_; // the worker thread's alone
+    int searchRatings_[2] = {-1, -1};
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::optional<Job> waiting_;
+    std::uint64_t lastJob_ = 0;
+    bool quit_ = false;
+    bool drop_ = false;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> busy_{false};
+    std::thread thread_; // last: started once everything it uses is there
+};

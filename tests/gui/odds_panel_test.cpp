@@ -1,0 +1,514 @@
+// The odds panel of the main window: Play > Show Odds. Its figures against the search's for
+// the same positions, its notices, a stale computation given up at once, the key that speaks
+// the best ways, and a window that is exactly as before while the item is off.
+#include "app/handlers.h"
+#include "app/look.h"
+#include "battle/oddsPanel.h"
+#include "odds/drive.h"
+#include "odds/exact.h"
+#include "tests/core/fakes.h"
+#include "tests/gui/dialogs.h"
+#include "tests/gui/program.h"
+#include "tests/gui/snapshot.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextCursor>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+using odds::General;
+
+odds::Counts counts(const std::vector<std::string>& cards) {
+    odds::Counts c{};
+    for (const auto& name : cards)
+        ++c[static_cast<std::size_t>(odds::cardIndex(name))];
+    return c;
+}
+
+/// One line of figures in the panel: the words before the chance, the chance as shown, and
+/// whether the line is marked best.
+struct Figure {
+    QString words, chance;
+    bool best = false;
+    bool operator==(const Figure&) const = default;
+};
+
+void PrintTo(const Figure& f, std::ostream* os) {
+    *os << '"' << f.words.toStdString() << "\" " << f.chance.toStdString()
+        << (f.best ? " best" : "");
+}
+
+std::vector<Figure> figuresOf(const QString& text) {
+    std::vector<Figure> out;
+    for (const QString& line : text.split('\n')) {
+        const QStringList cells = line.split('\t');
+        if (cells.size() < 2)
+            continue;
+        out.push_back({cells[0].trimmed(), cells[1], cells.size() > 2 && cells[2] == "best"});
+    }
+    return out;
+}
+
+QString shownChance(double chance) {
+    return QString::number(100 * chance, 'f', 1) + " %";
+}
+
+/// The figures shown, the words left out but for the first line's.
+std::vector<Figure> chancesOf(const QString& text) {
+    std::vector<Figure> out = figuresOf(text);
+    for (std::size_t i = 1; i < out.size(); ++i)
+        out[i].words.clear();
+    return out;
+}
+
+/// The figures the panel should show for a battle: the search's own, worked out here.
+std::vector<Figure> expectedFigures(const Battle& b) {
+    odds::Search search(b.attackerTactical, b.defenderTactical);
+    const std::vector<odds::Choice> choices = search.advise(b);
+    double best = 0;
+    for (const odds::Choice& c : choices)
+        best = std::max(best, c.chance);
+    std::vector<Figure> out{{"Best play wins", shownChance(best), false}};
+    for (const odds::Choice& c : choices)
+        out.push_back({{}, shownChance(c.chance), c.chance >= best - 1e-12});
+    return out;
+}
+
+/// A search that plays every pick out over every die face and keeps nothing: on a hand of
+/// twenty cards a side it runs for hours, so only a stop ends it.
+std::unique_ptr<odds::Search> endlessSearch(int attacker, int defender) {
+    return std::make_unique<odds::Search>(attacker, defender,
+                                          odds::Dice::uniform(odds::fineCells()), false);
+}
+
+/// The keyboard's round from the head: the controls Tab reaches, in order.
+QStringList tabRound(fmTarvello& w) {
+    QStringList round;
+    QWidget* first = w.findChild<QWidget*>("picHead");
+    first->setFocus();
+    for (QWidget* at = first; round.size() < 40;) {
+        round << at->objectName();
+        QTest::keyClick(at, Qt::Key_Tab);
+        at = QApplication::focusWidget();
+        if (!at || at == first)
+            break;
+    }
+    return round;
+}
+const std::string E = card::Envelopment, FL = card::FlankLeft, FR = card::FlankRight,
+                  FA = card::FrontalAssault, P = card::Probe, R = card::Reserve;
+
+class OddsPanelTest : public ::testing::Test, public Program {
+  protected:
+    void SetUp() override {
+        window.Form_Load();
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+    void TearDown() override { closeAll(); }
+
+  public:
+    QAction* item() { return child<QAction>("menOdds"); }
+    OddsPanel* panel() { return window.findChild<OddsPanel*>("oddsPanel"); }
+
+    /// Puts the battle at a position and shows it, the defender's hand shown or hidden.
+    void setPosition(const std::vector<std::string>& attacker,
+                     const std::vector<std::string>& defender, int attackerRating,
+                     int defenderRating, General general, bool handShown = true) {
+        odds::setPosition(battle, counts(attacker), counts(defender), attackerRating,
+                          defenderRating, general);
+        if (handShown)
+            window.menDef_Click();
+        else
+            window.menHide_Click();
+    }
+    /// Waits until the panel has worked out the battle as it stands.
+    void waitForOdds() {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !panel()->working(); }, 60000));
+    }
+    QString text() { return panel()->toPlainText(); }
+};
+
+// The figures of scripted positions are the search's, in list order, with every way tied for
+// the best marked; the words group a card's several ways under it.
+TEST_F(OddsPanelTest, ShowsTheSearchsChancesForEveryWayOfPlaying) {
+    struct Row {
+        const char* what;
+        std::vector<std::string> attacker, defender;
+        int attackerRating, defenderRating;
+        General general;
+        const char* words; // the panel's lines without their figures; empty: not checked
+    };
+    const Row rows[] = {
+        {"the flanks against three cards, the general with the attacker",
+         {FL, FR},
+         {E, FR, FA},
+         1,
+         4,
+         General::attacker,
+         "Best play wins|Flank Left|Flank Right"},
+        {"every kind, the general with the attacker",
+         {E, FL, FR, FA, P, R},
+         {FA, FL, P, R},
+         3,
+         3,
+         General::attacker,
+         "Best play wins|Envelopment|Flank Left|Flank Right|Frontal Assault|Probe, Tarvello "
+         "plays as|Probe|Envelopment|Flank Left|Flank Right|Reserve as|Envelopment|Frontal "
+         "Assault|Flank Left|Flank Right|Probe, Tarvello plays as|Probe|Envelopment|Flank "
+         "Left|Flank Right"},
+        {"a Reserve and a flank, no general: ties",
+         {FL, R},
+         {FL},
+         2,
+         2,
+         General::none,
+         "Best play wins|Flank Left|Reserve as|Envelopment|Frontal Assault|Flank Left|Flank "
+         "Right|Probe"},
+        {"a defender with nothing to match", {FA, FA}, {E}, 3, 3, General::defender, ""},
+    };
+    item()->trigger();
+    ASSERT_NE(panel(), nullptr);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        setPosition(row.attacker, row.defender, row.attackerRating, row.defenderRating,
+                    row.general);
+        waitForOdds();
+        EXPECT_EQ(chancesOf(text()), expectedFigures(battle));
+        if (*row.words) {
+            QStringList lines = text().split('\n');
+            for (QString& line : lines)
+                line = line.section('\t', 0, 0).trimmed();
+            EXPECT_EQ(lines.join('|'), QString::fromLatin1(row.words));
+        }
+    }
+}
+
+// A battle drawn through the real dialogs and played on: after the draw the chance of this
+// battle, after a pick the chances from there, then the battle's end; the dice the battle
+// rolls are the window's alone.
+TEST_F(OddsPanelTest, FollowsADrawAndItsPicks) {
+    item()->trigger();
+    window.menDef_Click();
+    EXPECT_EQ(text(), "Draw a battle to see the odds.");
+    // Two cards a side; the deck as built: the attacker gets two Frontal Assaults, the
+    // defender two more.
+    random.add(keepOrder());
+    {
+        Dialogs dialogs({"2", "3", "2", "3", "<no>", "<no>"});
+        window.menDraw_Click();
+        EXPECT_TRUE(dialogs.allAnswered());
+    }
+    EXPECT_TRUE(panel()->working());
+    EXPECT_EQ(text(), "Working out the odds ...");
+    waitForOdds();
+    std::vector<Figure> figures = figuresOf(text());
+    ASSERT_EQ(figures.size(), 2U);
+    EXPECT_EQ(figures[1].words, "Frontal Assault");
+    figures[1].words.clear();
+    EXPECT_EQ(figures, expectedFigures(battle));
+    // The defender matches; his roll of 6 ends his initiative and the attacker's roll of 6
+    // his own: the attacker holds one card against one.
+    random.add({face(6), face(6)});
+    window.cmbAttacker_Click(0);
+    EXPECT_EQ(random.values.size(), 0U);
+    ASSERT_FALSE(battle.decided);
+    waitForOdds();
+    figures = figuresOf(text());
+    ASSERT_EQ(figures.size(), 2U);
+    figures[1].words.clear();
+    EXPECT_EQ(figures, expectedFigures(battle));
+    // His last card: no more cards to play, and the panel says the battle is lost.
+    random.add({face(6)});
+    window.cmbAttacker_Click(0);
+    ASSERT_TRUE(battle.decided);
+    EXPECT_EQ(text(), "The battle is lost.");
+    window.menClear_Click();
+    EXPECT_EQ(text(), "Draw a battle to see the odds.");
+}
+
+// While the defender's hand is hidden the chances would give it away: the panel says what
+// they need, works nothing out, and shows them once the hand is shown.
+TEST_F(OddsPanelTest, NeedsTheDefendersHandShown) {
+    const QString notice = "The odds need the defender's hand: Play > View Defender shows it.";
+    item()->trigger();
+    EXPECT_EQ(text(), notice);
+    setPosition({FL, FR}, {E, FR, FA}, 1, 4, General::attacker, false);
+    EXPECT_EQ(text(), notice);
+    EXPECT_FALSE(panel()->working());
+    EXPECT_FALSE(panel()->searching());
+    EXPECT_EQ(panel()->bestSaying(), notice);
+    window.menDef_Click();
+    waitForOdds();
+    EXPECT_EQ(chancesOf(text()), expectedFigures(battle));
+    window.menHide_Click();
+    EXPECT_EQ(text(), notice);
+    EXPECT_TRUE(figuresOf(text()).empty());
+}
+
+// A pick, Clear, Hide Defender, a draw or the item turned off while a position is worked out
+// give that work up at once: the search stops (it would run for hours).
+TEST_F(OddsPanelTest, GivesUpAStaleComputationAtOnce) {
+    struct Row {
+        const char* what;
+        std::function<void(OddsPanelTest&)> act;
+        const char* shown; // what the panel says then; null: the panel is gone
+    };
+    // Twenty cards a side, every kind on both.
+    std::vector<std::string> bigAttacker, bigDefender;
+    for (int i = 0; i < 20; ++i) {
+        bigAttacker.push_back(*odds::cardOrder[static_cast<std::size_t>(i % 6)]);
+        bigDefender.push_back(*odds::cardOrder[static_cast<std::size_t>((i + 3) % 6)]);
+    }
+    const Row rows[] = {
+        {"a pick",
+         [](OddsPanelTest& t) {
+             t.random.add(std::vector<double>(20, face(6)));
+             t.window.cmbAttacker_Click(0);
+         },
+         "Working out the odds ..."},
+        {"Clear", [](OddsPanelTest& t) { t.window.menClear_Click(); },
+         "Draw a battle to see the odds."},
+        {"Hide Defender", [](OddsPanelTest& t) { t.window.menHide_Click(); },
+         "The odds need the defender's hand: Play > View Defender shows it."},
+        {"a draw, given up at its first prompt",
+         [](OddsPanelTest& t) {
+             Dialogs dialogs({"<cancel>"});
+             t.window.menDraw_Click();
+         },
+         "Draw a battle to see the odds."},
+        {"the item turned off", [](OddsPanelTest& t) { t.item()->trigger(); }, nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (!panel())
+            item()->trigger();
+        panel()->useSearch(endlessSearch);
+        setPosition(bigAttacker, bigDefender, 3, 3, General::none);
+        ASSERT_TRUE(panel()->working());
+        ASSERT_TRUE(QTest::qWaitFor([this] { return panel()->searching(); }, 5000));
+        QTest::qWait(100);
+        ASSERT_TRUE(panel()->searching()) << text().toStdString(); // long under way
+        const int stopped = panel()->searchesStopped();
+        QPointer<OddsPanel> before = panel();
+        row.act(*this);
+        if (!row.shown) {
+            EXPECT_TRUE(before.isNull()); // and its search stopped with it
+            continue;
+        }
+        EXPECT_EQ(text(), row.shown);
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return panel()->searchesStopped() == stopped + 1; }, 10000));
+        if (!panel()->working()) {
+            EXPECT_TRUE(QTest::qWaitFor([this] { return !panel()->searching(); }, 10000));
+        }
+    }
+}
+
+// A position asked for while another is worked out takes its place: the panel shows only the
+// later one's figures.
+TEST_F(OddsPanelTest, APickStartsItsOwnPositionInPlaceOfTheStaleOne) {
+    item()->trigger();
+    setPosition({FL, FR, FA}, {E, FR, FA}, 2, 4, General::none);
+    // The pick is made before the panel has shown anything of the position before it.
+    ASSERT_TRUE(panel()->working());
+    int shown = 0;
+    QObject::connect(panel(), &OddsPanel::shown, [&] { ++shown; });
+    // Frontal Assault, which the defender matches; his roll of 6 and the attacker's of 6.
+    random.add({face(6), face(6)});
+    window.cmbAttacker_Click(2);
+    ASSERT_FALSE(battle.decided);
+    waitForOdds();
+    EXPECT_EQ(chancesOf(text()), expectedFigures(battle));
+    EXPECT_EQ(shown, 2); // "working" for the new position, then its figures
+}
+
+// F2 speaks the best ways once a press, whatever the panel shows, and nothing on its own.
+TEST_F(OddsPanelTest, OneKeySpeaksTheBestWaysOnce) {
+    item()->trigger();
+    setPosition({FL, R}, {FL}, 2, 2, General::none);
+    waitForOdds();
+    QStringList spoken;
+    QObject::connect(panel(), &OddsPanel::spoken, [&](const QString& s) { spoken << s; });
+    window.activateWindow();
+    child("cmbAttacker")->setFocus();
+    QTest::keyClick(&window, Qt::Key_F2);
+    ASSERT_EQ(spoken.size(), 1);
+    // Every way tied for the best is named.
+    const std::vector<Figure> figures = figuresOf(text());
+    EXPECT_TRUE(spoken[0].startsWith("Best: ")) << spoken[0].toStdString();
+    EXPECT_TRUE(spoken[0].endsWith(", " + figures[0].chance)) << spoken[0].toStdString();
+    int best = 0;
+    for (const Figure& f : figures)
+        best += f.best ? 1 : 0;
+    EXPECT_EQ(spoken[0].count(" or "), best - 1) << spoken[0].toStdString();
+    // While the figures are worked out it says so; when they come, nothing more is said.
+    setPosition({FL, FR, FA}, {E, FR, FA}, 2, 4, General::none);
+    QTest::keyClick(&window, Qt::Key_F2);
+    waitForOdds();
+    QTest::qWait(50);
+    ASSERT_EQ(spoken.size(), 2);
+    EXPECT_EQ(spoken[1], "Working out the odds ...");
+}
+
+// Under an open prompt or question the item and the key do nothing.
+TEST_F(OddsPanelTest, TheItemAndTheKeyDoNothingUnderAnOpenQuestion) {
+    {
+        const handler::QuestionOpen open;
+        item()->trigger();
+        EXPECT_EQ(panel(), nullptr);
+        EXPECT_FALSE(item()->isChecked());
+    }
+    item()->trigger();
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_TRUE(item()->isChecked());
+    setPosition({FL, R}, {FL}, 2, 2, General::none);
+    waitForOdds();
+    int spoken = 0;
+    QObject::connect(panel(), &OddsPanel::spoken, [&] { ++spoken; });
+    window.activateWindow();
+    {
+        const handler::QuestionOpen open;
+        QTest::keyClick(&window, Qt::Key_F2);
+        EXPECT_EQ(spoken, 0);
+        item()->trigger();
+        EXPECT_NE(panel(), nullptr);
+        EXPECT_TRUE(item()->isChecked());
+    }
+    QTest::keyClick(&window, Qt::Key_F2);
+    EXPECT_EQ(spoken, 1);
+}
+
+// The panel stands in the free surface, clear of every control and of the pursuit window's
+// place, in the window's caption face, its text selectable and read out; the most it shows
+// (the general with the attacker, a Reserve and a Probe) fits without scrolling at this scale.
+TEST_F(OddsPanelTest, StandsInTheFreeSurfaceAndFits) {
+    window.showNormal();
+    window.move(0, 0);
+    item()->trigger();
+    OddsPanel* p = panel();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->font(), captionFont());
+    EXPECT_EQ(p->parentWidget(), window.centralWidget());
+    EXPECT_TRUE(window.centralWidget()->rect().contains(p->geometry()));
+    for (QWidget* c : window.centralWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (c != p) {
+            EXPECT_FALSE(c->geometry().intersects(p->geometry())) << c->objectName().toStdString();
+        }
+    }
+    // The pursuit window opens with its client area at this place of the screen.
+    const QRect pursuit = twipsRect(4215, 4920, 5250, 2865);
+    EXPECT_FALSE(QRect(p->mapToGlobal(QPoint(0, 0)), p->size()).intersects(pursuit));
+
+    setPosition({E, FL, FR, FA, P, R}, {E, FA, FL, FR, P, R}, 3, 3, General::attacker);
+    waitForOdds();
+    EXPECT_EQ(figuresOf(text()).size(), 17U);
+    // Every line with the widest chance there is.
+    QStringList lines = text().split('\n');
+    for (QString& line : lines)
+        if (line.contains('\t'))
+            line = line.section('\t', 0, 0) + "\t100.0 %\tbest";
+    QTextCursor all(p->document());
+    all.select(QTextCursor::Document);
+    all.insertText(lines.join('\n'));
+    const QTextDocument* doc = p->document();
+    EXPECT_LE(doc->size().height(), p->viewport()->height());
+    EXPECT_LE(doc->idealWidth(), p->viewport()->width());
+    EXPECT_EQ(p->verticalScrollBar()->maximum(), 0);
+    // A notice wraps within the panel.
+    window.menHide_Click();
+    EXPECT_LE(p->document()->size().height(), p->viewport()->height());
+    EXPECT_LE(p->document()->idealWidth(), p->viewport()->width());
+    window.menDef_Click();
+
+    EXPECT_TRUE(p->isReadOnly());
+    EXPECT_TRUE(p->textInteractionFlags() & Qt::TextSelectableByKeyboard);
+    EXPECT_TRUE(p->textInteractionFlags() & Qt::TextSelectableByMouse);
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(p);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(a->textInterface(), nullptr);
+    EXPECT_EQ(a->textInterface()->text(0, a->textInterface()->characterCount()), p->toPlainText());
+    EXPECT_TRUE(a->state().readOnly);
+    // Last in the keyboard's round.
+    const QStringList round = tabRound(window);
+    ASSERT_FALSE(round.isEmpty());
+    EXPECT_EQ(round.last(), "oddsPanel");
+    EXPECT_EQ(round.count("oddsPanel"), 1);
+}
+
+// The Play menu keeps its items, the new one last and off.
+TEST_F(OddsPanelTest, TheItemComesLastInThePlayMenuAndIsOffAtStart) {
+    QStringList names;
+    for (QAction* a : child<QMenu>("menPlay")->actions())
+        names << a->objectName();
+    ASSERT_GE(names.size(), 6);
+    EXPECT_EQ(names.mid(0, 5),
+              QStringList({"menDraw", "menClear", "menDef", "menHide", "menHelp"}));
+    EXPECT_EQ(names.last(), "menOdds");
+    EXPECT_EQ(item()->text(), "Show Odds");
+    EXPECT_TRUE(item()->isCheckable());
+    EXPECT_FALSE(item()->isChecked());
+    EXPECT_EQ(panel(), nullptr);
+}
+
+} // namespace
+
+// While the item is off the window looks, takes the focus and plays exactly as one that never
+// had the panel: the same picture, the same round of the keyboard, the same battle from the
+// same dice.
+TEST(OddsPanelOff, TheWindowIsUnchangedWhileTheItemIsOff) {
+    const auto play = [](Program& p, bool panelOnAndOff) {
+        p.window.Form_Load();
+        p.window.showNormal();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&p.window));
+        p.window.activateWindow();
+        if (panelOnAndOff) {
+            p.child<QAction>("menOdds")->trigger();
+            p.window.menDef_Click();
+        }
+        p.random.add(keepOrder());
+        {
+            Dialogs dialogs({"3", "2", "3", "2", "<no>", "<no>"});
+            p.window.menDraw_Click();
+        }
+        if (panelOnAndOff) {
+            QTest::qWait(50);
+            p.child<QAction>("menOdds")->trigger();
+            p.window.menHide_Click();
+        }
+        EXPECT_EQ(p.window.findChild<OddsPanel*>(), nullptr);
+        QApplication::processEvents();
+        struct Seen {
+            QImage picture;
+            QStringList round;
+            std::string state;
+        } seen{p.window.grab().toImage(), tabRound(p.window), {}};
+        p.random.add({face(6), face(6), face(6), face(6)});
+        p.window.cmbAttacker_Click(0);
+        seen.state = snapshot(p.battle, p.window) + std::to_string(p.random.values.size());
+        p.closeAll();
+        return seen;
+    };
+    Program plain;
+    const auto before = play(plain, false);
+    Program toggled;
+    const auto after = play(toggled, true);
+    EXPECT_TRUE(before.picture == after.picture);
+    EXPECT_EQ(before.round, after.round);
+    EXPECT_EQ(before.state, after.state);
+}
