@@ -8,6 +8,7 @@
 #include "battle/accessible.h"
 #include "battle/cardlist.h"
 #include "battle/fmLog.h"
+#include "battle/longentry.h"
 #include "battle/oddsPanel.h"
 #include "battle/telling.h"
 #include "help/fmHelp.h"
@@ -29,7 +30,6 @@
 #include <QTimer>
 #include <QWindow>
 #include <dlfcn.h>
-#include <limits>
 #include <QStyleOption>
 #include <qpa/qplatformnativeinterface.h>
 #include <wayland-client-protocol.h>
@@ -211,6 +211,8 @@ std::string DialogQuestions::inputBox(const std::string& prompt, const std::stri
     const handler::QuestionOpen open;
     // Cancel, Escape and the close box all reject: the empty text.
     const bool ok = dialog->exec() == QDialog::Accepted;
+    if (longEntry_)
+        return longEntry_->toStdString();
     return ok ? dialog->textValue().toStdString() : std::string();
 }
 
@@ -221,20 +223,39 @@ QInputDialog* DialogQuestions::promptDialog() {
         prompt_ = new LeavesTheScreenFirst<QInputDialog>(parent);
         prompt_->setInputMode(QInputDialog::TextInput);
         prompt_->setTextEchoMode(QLineEdit::Normal);
-        // The whole entry is read: one cut short at the field's usual limit could read as a
-        // number it is not.
-        prompt_->findChild<QLineEdit*>()->setMaxLength(std::numeric_limits<int>::max());
+        // An entry too long for the field ends the prompt at once: read whole, or, too long to
+        // read, as the empty text, which reads as nothing.
+        longEntryGuard_ = new LongEntryGuard(
+            prompt_->findChild<QLineEdit*>(), [this](std::optional<QString> entry) {
+                longEntry_ = entry.value_or(QString());
+                QMetaObject::invokeMethod(
+                    prompt_, [dialog = prompt_] { dialog->done(QDialog::Accepted); },
+                    Qt::QueuedConnection);
+            });
     }
+    longEntry_.reset();
+    longEntryGuard_->rearm();
     return prompt_;
 }
 
 bool DialogQuestions::yesNo(const std::string& text, const std::string& title) {
     if (beforeAsk)
         beforeAsk();
-    LeavesTheScreenFirst<QMessageBox> box(QMessageBox::Question, qs(title), qs(text),
-                                          QMessageBox::Yes | QMessageBox::No, parent);
+    return ask(qs(text), qs(title));
+}
+
+bool DialogQuestions::ask(const QString& text, const QString& title) {
+    // One box for every question, made at the first, as the prompt is: each new box leaves
+    // memory behind on X11.
+    if (!question_)
+        question_ = new LeavesTheScreenFirst<QMessageBox>(
+            QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+    question_->setWindowTitle(title);
+    question_->setText(text);
+    // As in a box made afresh, the focus, and with it the default, starts on Yes.
+    question_->button(QMessageBox::Yes)->setFocus();
     const handler::QuestionOpen open;
-    return box.exec() == QMessageBox::Yes;
+    return question_->exec() == QMessageBox::Yes;
 }
 
 void PictureBox::setImage(const QIcon& image, QSize size) {
@@ -308,7 +329,7 @@ void PictureBox::focusOutEvent(QFocusEvent* event) {
 }
 
 fmTarvello::fmTarvello(Battle& battle, DialogQuestions& questions, PursuitWindow& pursuit)
-    : battle_(battle), pursuit_(pursuit) {
+    : battle_(battle), questions_(questions), pursuit_(pursuit) {
     setObjectName(QStringLiteral("fmTarvello"));
     setWindowTitle(QStringLiteral("Verdalia"));
     buildControls();
@@ -589,10 +610,7 @@ void fmTarvello::menOdds_Click() try {
 void fmTarvello::menEnd_Click() try {
     if (refused())
         return;
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Tarvello"),
-                    QStringLiteral("Quit Tarvello?"), QMessageBox::Yes | QMessageBox::No, this);
-    const handler::QuestionOpen open;
-    if (box.exec() != QMessageBox::Yes)
+    if (!questions_.ask(QStringLiteral("Quit Tarvello?"), QStringLiteral("Tarvello")))
         return;
     closeOtherWindows();
     QCoreApplication::exit(0);

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -13,7 +14,9 @@ class QAction;
 class QComboBox;
 class QGroupBox;
 class QInputDialog;
+class LongEntryGuard;
 class QMenu;
+class QMessageBox;
 class QRadioButton;
 class fmHelp;
 class fmLog;
@@ -26,6 +29,8 @@ class DialogQuestions : public Questions {
     std::string inputBox(const std::string& prompt, const std::string& title,
                          const std::string& defaultText) override;
     bool yesNo(const std::string& text, const std::string& title) override;
+    /// A question with Yes and No over the window; true for Yes.
+    bool ask(const QString& text, const QString& title);
 
     /// The window the dialogs stand over.
     QWidget* parent = nullptr;
@@ -33,8 +38,12 @@ class DialogQuestions : public Questions {
     std::function<void()> beforeAsk;
 
   private:
+    /// The one prompt dialog, ready for a new prompt.
     QInputDialog* promptDialog();
     QPointer<QInputDialog> prompt_;
+    LongEntryGuard* longEntryGuard_ = nullptr; // the prompt's, gone with it
+    std::optional<QString> longEntry_;         // the entry that ended the prompt, if one did
+    QPointer<QMessageBox> question_;
 };
 
 /// The portrait: a picture that reports a left click, and a press from the keyboard (Space or
@@ -120,6 +129,7 @@ class fmTarvello : public QMainWindow {
     void closeOtherWindows();
 
     Battle& battle_;
+    DialogQuestions& questions_;
     PursuitWindow& pursuit_;
     QPointer<fmHelp> help_;
     QPointer<fmLog> log_;

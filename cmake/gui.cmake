@@ -61,6 +61,7 @@ add_library(tarvello_windows STATIC
   battle/cardlist.cpp
   battle/fmLog.cpp
   battle/fmTarvello.cpp
+  battle/longentry.cpp
   battle/oddsPanel.cpp
   battle/oddswork.cpp
   pursuit/fmPursuit.cpp

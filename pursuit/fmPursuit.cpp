@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTimer>
 
 namespace {
 template <typename W> W* control(QWidget* parent, const char* name, QRect place) {
@@ -104,6 +105,18 @@ fmPursuit::fmPursuit(const Cards& cards, RandomSource& random, PursuedNote pursu
     setTabOrder(opt5CU, cmdPursue);
     setTabOrder(cmdPursue, cmdClose);
 
+    // The size is the user's choice: assistive technology can toggle an option without a
+    // click while a question is open, and the option then goes back to the size chosen.
+    for (auto [option, size] :
+         {std::pair(opt1CU, ForceSize::oneToFour), std::pair(opt5CU, ForceSize::fivePlus)})
+        connect(option, &QRadioButton::toggled, this, [this, size](bool checked) {
+            if (!handler::questionOpen()) {
+                if (checked)
+                    size_ = size;
+            } else {
+                QTimer::singleShot(0, this, &fmPursuit::showSize);
+            }
+        });
     connect(cmdPursue, &QPushButton::clicked, this, &fmPursuit::cmdPursue_Click);
     connect(cmdClose, &QPushButton::clicked, this, &fmPursuit::cmdClose_Click);
     markFocus(this);
@@ -121,12 +134,11 @@ void fmPursuit::Form_Load() {
 void fmPursuit::cmdPursue_Click() try {
     if (handler::questionOpen())
         return;
-    const ForceSize size = opt1CU->isChecked() ? ForceSize::oneToFour : ForceSize::fivePlus;
-    const PursuitResult result = pursuit_.cmdPursue_Click(cards_, size);
+    const PursuitResult result = pursuit_.cmdPursue_Click(cards_, size_);
     lblWin->setText(QString::fromStdString(result.lblWin));
     lblLose->setText(QString::fromStdString(result.lblLose));
     if (pursued_)
-        pursued_(size, result);
+        pursued_(size_, result);
     announce(lblWin->text() + QLatin1Char('\n') + lblLose->text(), this);
 } catch (...) {
     handler::reportFailure(__func__);
@@ -143,6 +155,11 @@ void fmPursuit::cmdClose_Click() try {
         close();
 } catch (...) {
     handler::reportFailure(__func__);
+}
+
+void fmPursuit::showSize() {
+    opt1CU->setChecked(size_ == ForceSize::oneToFour);
+    opt5CU->setChecked(size_ == ForceSize::fivePlus);
 }
 
 void fmPursuit::keyPressEvent(QKeyEvent* event) {

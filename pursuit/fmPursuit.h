@@ -33,9 +33,13 @@ class fmPursuit : public QDialog {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    /// Shows the size chosen on the options.
+    void showSize();
+
     const Cards& cards_;
     Pursuit pursuit_;
     PursuedNote pursued_;
+    ForceSize size_ = ForceSize::oneToFour;
 
     QGroupBox* fraSize;
     QRadioButton* opt1CU;

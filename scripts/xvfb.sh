@@ -1,7 +1,7 @@
 # A private X server for the scripts and tests that need a real display. Source it, then:
 #   xvfb_start SCREEN [openbox]        e.g. xvfb_start 1280x1024 openbox
 # It exports DISPLAY, a private XDG_RUNTIME_DIR and a disabled session bus (otherwise one is
-# launched and outlives the run). xvfb_stop ends the server and the window manager; it runs on
+# launched and outlives the run), and names no desktop session. xvfb_stop ends the server and the window manager; it runs on
 # exit, unless the caller sets a trap of its own, which must then call it.
 xvfb_dir=$(mktemp -d)
 xvfb_pids=()
@@ -27,7 +27,10 @@ xvfb_start() {
   export DISPLAY=":$(head -1 "$xvfb_dir/display")" DBUS_SESSION_BUS_ADDRESS=disabled:
   export XDG_RUNTIME_DIR="$xvfb_dir/runtime" QT_QPA_PLATFORM=xcb
   mkdir -m 700 "$XDG_RUNTIME_DIR"
-  unset WAYLAND_DISPLAY
+  # No desktop's session either: the caller's desktop would choose the toolkit's platform theme
+  # (on GNOME, with Qt's GTK theme installed, one that loads GTK).
+  unset WAYLAND_DISPLAY XDG_CURRENT_DESKTOP XDG_SESSION_DESKTOP XDG_SESSION_TYPE DESKTOP_SESSION \
+    QT_QPA_PLATFORMTHEME
   [ "$wm" = openbox ] || return 0
   # A window manager, so that windows get real frames, maximising and close boxes.
   openbox --sm-disable >"$xvfb_dir/openbox.log" 2>&1 &

@@ -3,10 +3,11 @@
 // screen, each question by a click on Yes or No, now and then End answered No. Memory that a
 // dialog leaves behind shows only on a real display, not on the offscreen platform.
 //
-// It fails when the resident set grows by more than 1 MiB from the first half of the draws to
-// the second, after a warm-up. In the sanitizer build it only runs fewer draws (ASan holds freed
-// memory back, so the resident set says nothing there).
-//   TARVELLO_DIALOG_SOAK_DRAWS=N (default 200 a half), TARVELLO_SOAK_SEED=S
+// It fails when the resident set grows by more than 1 KiB a draw from the end of the first half
+// of the draws to the end of the second, after a warm-up: an evening of draws must not add up.
+// In the sanitizer build it only runs fewer draws (ASan holds freed memory back, so the resident
+// set says nothing there).
+//   TARVELLO_DIALOG_SOAK_DRAWS=N (default 220 a half), TARVELLO_SOAK_SEED=S
 #include "app/random.h"
 #include "battle/battle.h"
 #include "battle/fmTarvello.h"
@@ -122,7 +123,7 @@ int main(int argc, char** argv) {
         fail("needs an X display (run it through xvfb_run.sh)");
     // The program's own quitting is not tested here: End is always answered No.
     QApplication::setQuitOnLastWindowClosed(false);
-    const int n = envNumber("TARVELLO_DIALOG_SOAK_DRAWS", sanitized ? 40 : 200);
+    const int n = envNumber("TARVELLO_DIALOG_SOAK_DRAWS", sanitized ? 40 : 220);
     chance.seed(envNumber("TARVELLO_SOAK_SEED", 20261222));
 
     QTimer answering;
@@ -140,8 +141,9 @@ int main(int argc, char** argv) {
     std::printf("dialog_soak_test: %d dialogs answered; resident after the warm-up %ld KiB, after "
                 "%d draws %ld KiB, after %d more %ld KiB\n",
                 answered, warm, n, half, n, full);
-    if (!sanitized && full - half > 1024)
-        fail("the resident set grew by " + std::to_string(full - half) + " KiB in the second half");
+    if (!sanitized && full - half > n)
+        fail("the resident set grew by " + std::to_string(full - half) + " KiB in " +
+             std::to_string(n) + " draws");
     std::puts("dialog_soak_test: passed");
     return 0;
 }

@@ -24,6 +24,7 @@ struct Seen {
     QString kind; // "prompt" or "question"
     QString text, title, defaultText;
     bool questionIcon = false, yesAndNo = false;
+    bool focusAndDefaultOnYes = true; // a question's, as it comes up
     bool operator==(const Seen&) const = default;
 };
 
@@ -33,7 +34,8 @@ inline void PrintTo(const Seen& s, std::ostream* os) {
     if (s.kind == "prompt")
         *os << " with \"" << s.defaultText.toStdString() << "\"";
     else
-        *os << (s.questionIcon ? ", question icon" : "") << (s.yesAndNo ? ", Yes and No" : "");
+        *os << (s.questionIcon ? ", question icon" : "") << (s.yesAndNo ? ", Yes and No" : "")
+            << (s.focusAndDefaultOnYes ? "" : ", focus or default not on Yes");
 }
 
 inline Seen prompt(const char* text, const char* title) {
@@ -45,7 +47,8 @@ inline Seen question(const char* text, const char* title) {
 
 /// Answers the modal dialogs that come up, in order, and records what each showed. An answer
 /// is the text to type, "<paste>" followed by the text to paste, "<cancel>" (the Cancel
-/// button), "<escape>", "<close-box>", "<yes>" or "<no>". A dialog with no answer left is
+/// button), "<escape>", "<close-box>", "<yes>" or "<no>", or, for a question, "<key>" followed
+/// by keys such as "Tab Space" pressed one after the other. A dialog with no answer left is
 /// cancelled (or answered No), so a wrong dialog fails the test instead of hanging it.
 ///
 /// Each showing counts, also of a dialog shown before: the program may show one prompt dialog
@@ -123,13 +126,18 @@ class Dialogs {
         if (input)
             s.seen.push_back({"prompt", input->labelText(), input->windowTitle(),
                               input->textValue(), false, false});
-        else if (box)
-            s.seen.push_back({"question",
-                              box->text(),
-                              box->windowTitle(),
-                              {},
-                              box->icon() == QMessageBox::Question,
-                              box->standardButtons() == (QMessageBox::Yes | QMessageBox::No)});
+        else if (box) {
+            auto* yes = qobject_cast<QPushButton*>(box->button(QMessageBox::Yes));
+            auto* no = qobject_cast<QPushButton*>(box->button(QMessageBox::No));
+            s.seen.push_back(
+                {"question",
+                 box->text(),
+                 box->windowTitle(),
+                 {},
+                 box->icon() == QMessageBox::Question,
+                 box->standardButtons() == (QMessageBox::Yes | QMessageBox::No),
+                 yes && no && box->focusWidget() == yes && yes->isDefault() && !no->isDefault()});
+        }
         if (s.onShown)
             s.onShown(static_cast<int>(s.seen.size()) - 1);
         if (!modal || !modal->isVisible())
@@ -154,6 +162,18 @@ class Dialogs {
                 edit->selectAll();
                 QTest::keyClicks(edit, a);
                 QTest::keyClick(edit, Qt::Key_Return);
+            }
+        } else if (box && a == "<close-box>") {
+            QCloseEvent fromFrame;
+            QCoreApplication::sendEvent(box->windowHandle(), &fromFrame);
+        } else if (box && a.startsWith("<key>")) {
+            // Keys as the user presses them, each to the box's control that has the focus
+            // then (the box's own, should the window system not have made it active yet).
+            for (const QString& key : a.mid(5).split(' ')) {
+                const int code = QKeySequence(key)[0].toCombined();
+                QWidget* focus = box->focusWidget() ? box->focusWidget() : box;
+                QTest::keyClick(focus, Qt::Key(code & ~Qt::KeyboardModifierMask),
+                                Qt::KeyboardModifiers(code & Qt::KeyboardModifierMask));
             }
         } else if (box) {
             box->button(a == "<yes>" ? QMessageBox::Yes : QMessageBox::No)->click();

@@ -86,7 +86,9 @@ class GuardTest : public ::testing::Test, public Program {
         if (fmPursuit* p = pursuit.window())
             s += "|pursuit " + std::to_string(p->isVisible()) +
                  inPursuit<QLabel>("lblWin")->text().toStdString() +
-                 inPursuit<QLabel>("lblLose")->text().toStdString();
+                 inPursuit<QLabel>("lblLose")->text().toStdString() + " sizes " +
+                 std::to_string(inPursuit<QRadioButton>("opt1CU")->isChecked()) +
+                 std::to_string(inPursuit<QRadioButton>("opt5CU")->isChecked());
         s += "|drawn " + std::to_string(random.drawn);
         return s;
     }
@@ -238,6 +240,16 @@ const Route routes[] = {
     {"Pursue's press action",
      [](GuardTest& t) {
          actions(t.inPursuit<QPushButton>("cmdPursue"))
+             ->doAction(QAccessibleActionInterface::pressAction());
+     }},
+    {"the pursuit's 5+ CUs by its toggle action",
+     [](GuardTest& t) {
+         actions(t.inPursuit<QRadioButton>("opt5CU"))
+             ->doAction(QAccessibleActionInterface::toggleAction());
+     }},
+    {"the pursuit's 5+ CUs by its press action",
+     [](GuardTest& t) {
+         actions(t.inPursuit<QRadioButton>("opt5CU"))
              ->doAction(QAccessibleActionInterface::pressAction());
      }},
     {"the pursuit's Close by its press action",

@@ -480,6 +480,31 @@ TEST_F(MainWindowTest, EndWithNoLeavesTheBattleAsItWas) {
     EXPECT_TRUE(window.isVisible());
 }
 
+TEST_F(MainWindowTest, EveryQuestionStartsOnYesAndEveryWayOfAnsweringWorksEachTime) {
+    // The one question box, asked again and again: each time after one answered No from the
+    // keyboard, which moved the focus to No.
+    const std::pair<const char*, bool> ways[] = {
+        {"<yes>", true},        {"<no>", false},           {"<key>Return", true},
+        {"<key>Space", true},   {"<key>Tab Space", false}, {"<key>Right Return", false},
+        {"<key>Escape", false}, {"<close-box>", false},    {"<key>Tab Tab Return", true}};
+    for (const auto& [way, yes] : ways) {
+        Dialogs dialogs({"<key>Tab Space", way});
+        EXPECT_FALSE(questions.yesNo("Is Tarvello with the Attacker", "Attacker"));
+        EXPECT_EQ(questions.yesNo("Is Tarvello with the Defender", "Defender"), yes) << way;
+        EXPECT_EQ(dialogs.seen(),
+                  (std::vector<Seen>{question("Is Tarvello with the Attacker", "Attacker"),
+                                     question("Is Tarvello with the Defender", "Defender")}))
+            << way;
+        EXPECT_TRUE(dialogs.allAnswered());
+    }
+    // End asks through the same box, with its own words.
+    Dialogs dialogs({"<key>Tab Space", "<key>Escape"});
+    action("menEnd")->trigger();
+    action("menEnd")->trigger();
+    EXPECT_EQ(dialogs.seen(), std::vector<Seen>(2, question("Quit Tarvello?", "Tarvello")));
+    EXPECT_TRUE(window.isVisible());
+}
+
 TEST_F(MainWindowTest, EndWithYesEndsTheProgramWithEveryWindow) {
     window.menHelp_Click();
     pursuit.showPursuit();

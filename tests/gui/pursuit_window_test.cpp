@@ -341,6 +341,38 @@ TEST_F(PursuitWindowTest, OpenPursuitAndHelpWindowsDoNotKeepTheProgramRunning) {
     EXPECT_FALSE(help.isVisible());
 }
 
+TEST_F(PursuitWindowTest, TheSizeChosenHoweverItWasChosenIsTheOnePursued) {
+    const std::pair<const char*, void (*)(QRadioButton*)> ways[] = {
+        {"a click", [](QRadioButton* o) { QTest::mouseClick(o, Qt::LeftButton); }},
+        {"Down from 1-4 CUs",
+         [](QRadioButton* o) {
+             EXPECT_TRUE(QTest::qWaitForWindowActive(o->window()));
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+         }},
+        {"its toggle action",
+         [](QRadioButton* o) {
+             QAccessible::queryAccessibleInterface(o)->actionInterface()->doAction(
+                 QAccessibleActionInterface::toggleAction());
+         }},
+        {"its press action", [](QRadioButton* o) {
+             QAccessible::queryAccessibleInterface(o)->actionInterface()->doAction(
+                 QAccessibleActionInterface::pressAction());
+             QTest::qWait(150); // a press action clicks after 100 ms
+         }}};
+    cards.roundNumber = 5;
+    cards.decidingCard = card::Envelopment;
+    for (const auto& [way, choose] : ways) {
+        shown();
+        choose(child<QRadioButton>("opt5CU"));
+        EXPECT_TRUE(child<QRadioButton>("opt5CU")->isChecked()) << way;
+        random.values = {face(6), face(4)};
+        press("cmdPursue");
+        EXPECT_EQ(lose().toStdString(), "Loser loses  5 CUs with no elephants") << way;
+        display.window()->close();
+        settle();
+    }
+}
+
 TEST_F(PursuitWindowTest, TheKeyboardWalksTheWindowWithTheStandardKeys) {
     fmPursuit* w = shown();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Starts the real program: without a display, or with one it cannot reach, it must say so in
-# one line and end with status 1; on a virtual X server its window "Verdalia" must appear,
-# maximised, and its close box must end the program.
+# Starts the real program: without a display, or with one it cannot reach, or on a platform
+# that does not exist, it must say so in one line and end with status 1; on a virtual X server
+# its window "Verdalia" must appear, maximised, and its close box must end the program.
 set -euo pipefail
 program=$1
 
@@ -11,26 +11,41 @@ while [ -e "/tmp/.X11-unix/X$dead" ] || [ -e "/tmp/.X$dead-lock" ]; do dead=$((d
 runtime=$(mktemp -d)
 trap 'rm -rf "$runtime"' EXIT
 
-expected="tarvello: no display found; set DISPLAY or run it inside a desktop session"
-while IFS='|' read -r case settings; do
+# The one line: none found, or the unknown platform named with the platforms there are.
+no_display="tarvello: no display found; set DISPLAY or run it inside a desktop session"
+unknown() { echo "tarvello: unknown display platform \"$1\"; the platforms are: *xcb*"; }
+# one_line CASE EXPECTED-PATTERN ENV-WORDS... -- ARGUMENTS... (a word "env" starts a second env)
+one_line() {
+    local case=$1 expected=$2 said status settings=() arguments=()
+    shift 2
+    while [ $# -gt 0 ] && [ "$1" != -- ]; do settings+=("$1"); shift; done
+    [ $# -gt 0 ] && shift
+    arguments=("$@")
     set +e
-    # shellcheck disable=SC2086 # the settings are words for env
-    said=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$runtime" \
-        $settings "$program" 2>&1)
+    said=$(env "${settings[@]}" "$program" "${arguments[@]}" 2>&1)
     status=$?
     set -e
-    if [ "$status" != 1 ] || [ "$said" != "$expected" ]; then
+    # shellcheck disable=SC2053 # the expected line may be a pattern
+    if [ "$status" != 1 ] || [[ $said != $expected ]] || [ "$(wc -l <<<"$said")" != 1 ]; then
         echo "$case: status $status, said: $said" >&2
         exit 1
     fi
     echo "$case: the one line, status 1"
+}
+
+none="-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_RUNTIME_DIR=$runtime"
+while IFS='|' read -r case expected settings arguments; do
+    # shellcheck disable=SC2086 # the settings and arguments are words
+    one_line "$case" "$expected" $none $settings -- $arguments
 done <<EOF
-without a display|
-a dead X server|DISPLAY=:$dead
-a dead X server on the X11 platform|DISPLAY=:$dead QT_QPA_PLATFORM=xcb
-an unknown platform|QT_QPA_PLATFORM=nosuch
-an unknown platform beside a display name|DISPLAY=:$dead QT_QPA_PLATFORM=nosuch
-a dead Wayland socket|WAYLAND_DISPLAY=tarvello-dead QT_QPA_PLATFORM=wayland
+without a display|$no_display||
+a dead X server|$no_display|DISPLAY=:$dead|
+a dead X server on the X11 platform|$no_display|DISPLAY=:$dead QT_QPA_PLATFORM=xcb|
+an unknown platform|$(unknown nosuch)|QT_QPA_PLATFORM=nosuch|
+an unknown platform beside a display name|$(unknown nosuch)|DISPLAY=:$dead QT_QPA_PLATFORM=nosuch|
+an unknown platform by the command line|$(unknown nosuch)||-platform nosuch
+a dead Wayland socket|$no_display|WAYLAND_DISPLAY=tarvello-dead QT_QPA_PLATFORM=wayland|
+Wayland without XDG_RUNTIME_DIR|$no_display|env -u XDG_RUNTIME_DIR WAYLAND_DISPLAY=wayland-0 QT_QPA_PLATFORM=wayland|
 EOF
 
 . "$(dirname "$0")/../../scripts/xvfb.sh"
@@ -43,6 +58,16 @@ cleanup() {
 trap cleanup EXIT
 # With a window manager, so that maximising and the close box are real.
 xvfb_start 1024x768 openbox
+
+# A working display, and an unknown platform asked for: the platform is named.
+while IFS='|' read -r case settings arguments; do
+    # shellcheck disable=SC2086 # the settings and arguments are words
+    one_line "$case" "$(unknown bogus)" $settings -- $arguments
+done <<EOF
+an unknown platform with a display there|QT_QPA_PLATFORM=bogus|
+an unknown platform by the command line, with a display there|-u QT_QPA_PLATFORM|-platform bogus
+the command line's unknown platform over a good one|QT_QPA_PLATFORM=xcb|-platform bogus
+EOF
 
 # A platform that fails before one that works: the program starts on the second, and what the
 # toolkit said about the first still reaches the user, line for line.

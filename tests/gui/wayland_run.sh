@@ -10,6 +10,8 @@ program=$1
 tarvello=$2
 
 . "$(dirname "$0")/../../scripts/xvfb.sh"
+# The caller's desktop does not choose for the program: the sessions below name their own.
+unset XDG_CURRENT_DESKTOP XDG_SESSION_DESKTOP XDG_SESSION_TYPE DESKTOP_SESSION QT_QPA_PLATFORMTHEME
 runtime=$(mktemp -d)
 chmod 700 "$runtime"
 weston_pid=
