@@ -7,43 +7,15 @@
 set -euo pipefail
 program=$1
 here=$(cd "$(dirname "$0")" && pwd)
-launcher=/usr/libexec/at-spi-bus-launcher
-for tool in "$launcher" /usr/bin/orca /usr/bin/speech-dispatcher /usr/bin/xdotool; do
+for tool in /usr/bin/orca /usr/bin/speech-dispatcher /usr/bin/xdotool; do
     [ -x "$tool" ] || { echo "no $tool (bash scripts/setup.sh installs it)" >&2; exit 1; }
 done
-
-. "$here/../../scripts/xvfb.sh"
-started=()
-family() {
-    local pid child
-    for pid in "$@"; do
-        for child in $(pgrep -P "$pid" || true); do family "$child"; done
-        echo "$pid"
-    done
-}
-# The latest started first, so that Orca and the program end while the buses they talk
-# through are still there.
-cleanup() {
-    local i pids pid alive
-    for ((i = ${#started[@]} - 1; i >= 0; i--)); do
-        pids=$(family "${started[i]}")
-        for pid in $pids; do kill "$pid" 2>/dev/null || true; done
-        for _ in $(seq 50); do
-            alive=0
-            for pid in $pids; do kill -0 "$pid" 2>/dev/null && alive=1; done
-            [ "$alive" = 0 ] && break
-            sleep 0.1
-        done
-        for pid in $pids; do kill -9 "$pid" 2>/dev/null || true; done
-    done
-    xvfb_stop
-}
-trap cleanup EXIT
+. "$here/atspi_bus.sh"
 
 xvfb_start 1280x1024 openbox
 
 # A home of its own: Orca's settings, the speech server's sound and runtime files.
-export HOME="$xvfb_dir/home" GSETTINGS_BACKEND=memory
+export HOME="$xvfb_dir/home"
 mkdir -p "$HOME/orca" "$HOME/speech"
 # The dummy voice still opens a sound device: a null one.
 printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' >"$HOME/.asoundrc"
@@ -60,19 +32,7 @@ import orca.debug
 orca.debug.debugFile.reconfigure(line_buffering=True)
 PY
 
-dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$xvfb_dir/bus" &
-started+=($!)
-for _ in $(seq 100); do [ -s "$xvfb_dir/bus" ] && break; sleep 0.05; done
-[ -s "$xvfb_dir/bus" ] || { echo "the session bus did not start" >&2; exit 1; }
-export DBUS_SESSION_BUS_ADDRESS=$(head -1 "$xvfb_dir/bus")
-
-"$launcher" --launch-immediately >"$xvfb_dir/launcher.log" 2>&1 &
-started+=($!)
-for _ in $(seq 100); do
-    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-        org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q true && break
-    sleep 0.05
-done
+atspi_bus_start
 
 speech-dispatcher -s -t 0 -C "$HOME/speech" >"$xvfb_dir/speech.log" 2>&1 &
 started+=($!)
