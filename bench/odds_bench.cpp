@@ -7,6 +7,7 @@
 //   odds_bench find N SECONDS [SEED]   climbs towards the hardest position of N cards a side
 //                                      (most picks replayed) and prints it as a table line
 //   odds_bench survey N DEALS [SEED]   advise's times over random deals of N cards a side
+#include "bench/hardest.h"
 #include "odds/exact.h"
 #include "odds/setup.h"
 
@@ -72,30 +73,13 @@ void operator delete[](void* p, std::size_t) noexcept {
 }
 
 namespace {
-class NoDice : public RandomSource {
-  public:
-    double next() override { return 0; }
-    void reseedFromClock() override {}
-};
-class NoQuestions : public Questions {
-  public:
-    std::string inputBox(const std::string&, const std::string&, const std::string&) override {
-        return {};
-    }
-    bool yesNo(const std::string&, const std::string&) override { return false; }
-};
-
-struct Hard {
-    odds::Counts attacker, defender;
-    int attackerRating, defenderRating;
-    odds::General general;
-};
+using bench::Hard;
 
 // A battle at a position, with its stand-ins.
 struct At {
     Cards cards;
-    NoDice dice;
-    NoQuestions questions;
+    bench::NoDice dice;
+    bench::NoQuestions questions;
     odds::NoPursuit pursuit;
     Battle battle{cards, dice, questions, pursuit};
     explicit At(const Hard& h) {
@@ -125,15 +109,6 @@ std::string nameOf(const Hard& h) {
          odds::generalName(h.general);
     return s;
 }
-
-// The hardest positions found by `odds_bench find` (cards by kind in the order Envelopment,
-// Flank Left, Flank Right, Frontal Assault, Probe, Reserve), by cards a side.
-const std::vector<Hard> hardest{
-    {{1, 1, 2, 2, 2, 2}, {1, 2, 2, 2, 1, 2}, 1, 5, odds::General::attacker},
-    {{1, 2, 2, 2, 3, 2}, {1, 2, 3, 2, 2, 2}, 2, 5, odds::General::attacker},
-    {{2, 3, 2, 2, 4, 2}, {2, 3, 3, 2, 3, 2}, 2, 5, odds::General::attacker},
-    {{2, 5, 3, 4, 4, 2}, {2, 4, 5, 4, 3, 2}, 1, 5, odds::General::attacker},
-};
 
 void Advise(benchmark::State& state, Hard h) {
     At at(h);
@@ -208,22 +183,6 @@ std::uint64_t cost(const Hard& h) {
 // position harder; now and then it starts again from a random deal.
 int find(int n, double seconds, unsigned seed) {
     std::mt19937 rng(seed);
-    auto deal = [&] {
-        Hard h{};
-        std::vector<int> deck;
-        for (std::size_t k = 0; k < 6; ++k)
-            deck.insert(deck.end(), static_cast<std::size_t>(odds::deckCopies[k]),
-                        static_cast<int>(k));
-        std::shuffle(deck.begin(), deck.end(), rng);
-        for (int i = 0; i < n; ++i) {
-            ++h.attacker[static_cast<std::size_t>(deck[static_cast<std::size_t>(i)])];
-            ++h.defender[static_cast<std::size_t>(deck[static_cast<std::size_t>(n + i)])];
-        }
-        h.attackerRating = 1 + static_cast<int>(rng() % 6);
-        h.defenderRating = static_cast<int>(rng() % 7);
-        h.general = static_cast<odds::General>(rng() % 3);
-        return h;
-    };
     Hard best{};
     for (std::size_t k = 0; k < 6; ++k) {
         best.attacker[k] = n / 6 + (static_cast<int>(k) < n % 6 ? 1 : 0);
@@ -233,7 +192,7 @@ int find(int n, double seconds, unsigned seed) {
     best.defenderRating = 3;
     best.general = odds::General::attacker;
     if (!dealable(best))
-        best = deal();
+        best = bench::randomDeal(n, rng);
     std::uint64_t bestCost = cost(best);
     Hard here = best;
     std::uint64_t hereCost = bestCost;
@@ -255,7 +214,7 @@ int find(int n, double seconds, unsigned seed) {
             next.general = static_cast<odds::General>(rng() % 3);
         }
         if (rng() % 25 == 0)
-            next = deal();
+            next = bench::randomDeal(n, rng);
         if (!dealable(next))
             continue;
         const std::uint64_t c = cost(next);
@@ -284,19 +243,7 @@ int survey(int n, int deals, unsigned seed) {
     std::vector<double> times;
     std::size_t peak = 0;
     for (int i = 0; i < deals; ++i) {
-        Hard h{};
-        std::vector<int> deck;
-        for (std::size_t k = 0; k < 6; ++k)
-            deck.insert(deck.end(), static_cast<std::size_t>(odds::deckCopies[k]),
-                        static_cast<int>(k));
-        std::shuffle(deck.begin(), deck.end(), rng);
-        for (int j = 0; j < n; ++j) {
-            ++h.attacker[static_cast<std::size_t>(deck[static_cast<std::size_t>(j)])];
-            ++h.defender[static_cast<std::size_t>(deck[static_cast<std::size_t>(n + j)])];
-        }
-        h.attackerRating = 1 + static_cast<int>(rng() % 6);
-        h.defenderRating = static_cast<int>(rng() % 7);
-        h.general = static_cast<odds::General>(rng() % 3);
+        const Hard h = bench::randomDeal(n, rng);
         At at(h);
         const std::size_t before = heapNow;
         heapPeak = before;
@@ -327,7 +274,7 @@ int main(int argc, char** argv) {
     if (argc > 3 && std::string(argv[1]) == "find")
         return find(std::atoi(argv[2]), std::atof(argv[3]),
                     argc > 4 ? static_cast<unsigned>(std::atoi(argv[4])) : 1U);
-    for (const Hard& h : hardest) {
+    for (const Hard& h : bench::hardest) {
         benchmark::RegisterBenchmark(("Advise/" + nameOf(h)).c_str(), Advise, h)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1);

@@ -8,6 +8,7 @@
 //   Stop/<position>        from a Clear, while the position is worked out, to the search
 //                          having stopped
 #include "battle/oddsPanel.h"
+#include "bench/hardest.h"
 #include "odds/drive.h"
 
 #include <QApplication>
@@ -23,37 +24,7 @@
 
 namespace {
 
-class NoDice : public RandomSource {
-  public:
-    double next() override { return 0; }
-    void reseedFromClock() override {}
-};
-class NoQuestions : public Questions {
-  public:
-    std::string inputBox(const std::string&, const std::string&, const std::string&) override {
-        return {};
-    }
-    bool yesNo(const std::string&, const std::string&) override { return false; }
-};
-class NoPursuit : public PursuitDisplay {
-  public:
-    void showPursuit() override {}
-};
-
-struct Hard {
-    odds::Counts attacker, defender;
-    int attackerRating, defenderRating;
-    odds::General general;
-};
-
-// As bench/odds_bench.cpp lists them (cards by kind in the order Envelopment, Flank Left,
-// Flank Right, Frontal Assault, Probe, Reserve): 10, 12, 15 and 20 cards a side.
-const std::vector<Hard> hardest{
-    {{1, 1, 2, 2, 2, 2}, {1, 2, 2, 2, 1, 2}, 1, 5, odds::General::attacker},
-    {{1, 2, 2, 2, 3, 2}, {1, 2, 3, 2, 2, 2}, 2, 5, odds::General::attacker},
-    {{2, 3, 2, 2, 4, 2}, {2, 3, 3, 2, 3, 2}, 2, 5, odds::General::attacker},
-    {{2, 5, 3, 4, 4, 2}, {2, 4, 5, 4, 3, 2}, 1, 5, odds::General::attacker},
-};
+using bench::Hard;
 
 std::string nameOf(const Hard& h) {
     int a = 0, d = 0;
@@ -67,9 +38,9 @@ std::string nameOf(const Hard& h) {
 // A battle at a position, the defender's hand shown, and a panel on a surface of its own.
 struct Shown {
     Cards cards;
-    NoDice dice;
-    NoQuestions questions;
-    NoPursuit pursuit;
+    bench::NoDice dice;
+    bench::NoQuestions questions;
+    odds::NoPursuit pursuit;
     Battle battle{cards, dice, questions, pursuit};
     QWidget surface;
     OddsPanel* panel = nullptr;
@@ -156,7 +127,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    for (const Hard& h : hardest) {
+    for (const Hard& h : bench::hardest) {
         benchmark::RegisterBenchmark(("Panel/" + nameOf(h)).c_str(), Panel, h)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)

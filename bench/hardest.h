@@ -1,0 +1,60 @@
+#pragma once
+// What the odds benchmarks share: the hardest positions `odds_bench find` has found, random
+// deals of such positions, and the stand-ins a battle needs to be set at one.
+#include "odds/drive.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+class NoDice : public RandomSource {
+  public:
+    double next() override { return 0; }
+    void reseedFromClock() override {}
+};
+class NoQuestions : public Questions {
+  public:
+    std::string inputBox(const std::string&, const std::string&, const std::string&) override {
+        return {};
+    }
+    bool yesNo(const std::string&, const std::string&) override { return false; }
+};
+
+struct Hard {
+    odds::Counts attacker, defender;
+    int attackerRating, defenderRating;
+    odds::General general;
+};
+
+// Cards by kind in the order Envelopment, Flank Left, Flank Right, Frontal Assault, Probe,
+// Reserve: 10, 12, 15 and 20 cards a side.
+inline const std::vector<Hard> hardest{
+    {{1, 1, 2, 2, 2, 2}, {1, 2, 2, 2, 1, 2}, 1, 5, odds::General::attacker},
+    {{1, 2, 2, 2, 3, 2}, {1, 2, 3, 2, 2, 2}, 2, 5, odds::General::attacker},
+    {{2, 3, 2, 2, 4, 2}, {2, 3, 3, 2, 3, 2}, 2, 5, odds::General::attacker},
+    {{2, 5, 3, 4, 4, 2}, {2, 4, 5, 4, 3, 2}, 1, 5, odds::General::attacker},
+};
+
+// Hands of n cards a side drawn from a shuffled deck, and ratings and the general's place at
+// random.
+inline Hard randomDeal(int n, std::mt19937& rng) {
+    Hard h{};
+    std::vector<int> deck;
+    for (std::size_t k = 0; k < 6; ++k)
+        deck.insert(deck.end(), static_cast<std::size_t>(odds::deckCopies[k]), static_cast<int>(k));
+    std::shuffle(deck.begin(), deck.end(), rng);
+    for (int i = 0; i < n; ++i) {
+        ++h.attacker[static_cast<std::size_t>(deck[static_cast<std::size_t>(i)])];
+        ++h.defender[static_cast<std::size_t>(deck[static_cast<std::size_t>(n + i)])];
+    }
+    h.attackerRating = 1 + static_cast<int>(rng() % 6);
+    h.defenderRating = static_cast<int>(rng() % 7);
+    h.general = static_cast<odds::General>(rng() % 3);
+    return h;
+}
+
+} // namespace bench
