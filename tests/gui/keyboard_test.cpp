@@ -174,14 +174,10 @@ class KeyScript {
     std::shared_ptr<State> s_;
 };
 
-class KeyboardTest : public ::testing::Test, public Program {
+// Keys go to the active window.
+class KeyboardTest : public ProgramTest {
   protected:
-    void SetUp() override {
-        window.Form_Load();
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    }
-    void TearDown() override { closeAll(); }
+    KeyboardTest() : ProgramTest(Wait::active) {}
 };
 
 TEST_F(KeyboardTest, AWholeBattleIsPlayedByKeys) {

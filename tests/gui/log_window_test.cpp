@@ -279,15 +279,8 @@ TEST(LogWindow, StandsBesideTheMainWindowsControlsOnA1024By768Screen) {
     p.closeAll();
 }
 
-class BattleLogTest : public ::testing::Test, public Program {
+class BattleLogTest : public ProgramTest {
   protected:
-    void SetUp() override {
-        window.Form_Load();
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    }
-    void TearDown() override { closeAll(); }
-
     QComboBox* attackerList() { return child<QComboBox>("cmbAttacker"); }
     fmLog* log() { return window.logWindow(); }
     QStringList lines() { return log()->text().split('\n', Qt::SkipEmptyParts); }

@@ -47,15 +47,8 @@ std::deque<double> shuffleSwapping(std::initializer_list<std::pair<int, int>> sw
     return r;
 }
 
-class MainWindowTest : public ::testing::Test, public Program {
+class MainWindowTest : public ProgramTest {
   protected:
-    void SetUp() override {
-        window.Form_Load();
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    }
-    void TearDown() override { closeAll(); }
-
     QAction* action(const char* name) { return child<QAction>(name); }
     QComboBox* list(const char* name) { return child<QComboBox>(name); }
     QString caption(const char* name) { return child<QLabel>(name)->text(); }

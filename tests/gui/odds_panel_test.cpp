@@ -113,15 +113,8 @@ QStringList tabRound(fmTarvello& w) {
 const std::string E = card::Envelopment, FL = card::FlankLeft, FR = card::FlankRight,
                   FA = card::FrontalAssault, P = card::Probe, R = card::Reserve;
 
-class OddsPanelTest : public ::testing::Test, public Program {
+class OddsPanelTest : public ProgramTest {
   protected:
-    void SetUp() override {
-        window.Form_Load();
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    }
-    void TearDown() override { closeAll(); }
-
   public:
     QAction* item() { return child<QAction>("menOdds"); }
     OddsPanel* panel() { return window.findChild<OddsPanel*>("oddsPanel"); }

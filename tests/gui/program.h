@@ -6,6 +6,7 @@
 #include "tests/core/fakes.h"
 
 #include <QApplication>
+#include <QTest>
 #include <gtest/gtest.h>
 
 struct Program {
@@ -28,4 +29,24 @@ struct Program {
         if (fmPursuit* p = pursuit.window())
             p->close();
     }
+};
+
+/// A test on the main window, loaded and shown before each test (exposed, or the active window
+/// where keys must reach it), with closeAll() after it.
+class ProgramTest : public ::testing::Test, public Program {
+  protected:
+    enum class Wait { exposed, active };
+    explicit ProgramTest(Wait wait = Wait::exposed) : wait_(wait) {}
+    void SetUp() override {
+        window.Form_Load();
+        window.show();
+        if (wait_ == Wait::active)
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        else
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+    void TearDown() override { closeAll(); }
+
+  private:
+    Wait wait_;
 };
