@@ -10,18 +10,10 @@ class NoDice final : public RandomSource {
     double next() override { throw std::logic_error("the odds' battle rolled its own dice"); }
     void reseedFromClock() override {}
 };
-class NoQuestions final : public Questions {
-  public:
-    std::string inputBox(const std::string&, const std::string&, const std::string&) override {
-        return {};
-    }
-    bool yesNo(const std::string&, const std::string&) override { return false; }
-};
-class NoPursuit final : public PursuitDisplay {
-  public:
-    void showPursuit() override {}
-};
 } // namespace
+
+using odds::NoPursuit;
+using odds::NoQuestions;
 
 OddsWorker::OddsWorker(Done done, MakeSearch makeSearch)
     : done_(std::move(done)), makeSearch_(std::move(makeSearch)) {

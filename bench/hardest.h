@@ -16,13 +16,7 @@ class NoDice : public RandomSource {
     double next() override { return 0; }
     void reseedFromClock() override {}
 };
-class NoQuestions : public Questions {
-  public:
-    std::string inputBox(const std::string&, const std::string&, const std::string&) override {
-        return {};
-    }
-    bool yesNo(const std::string&, const std::string&) override { return false; }
-};
+using odds::NoQuestions;
 
 struct Hard {
     odds::Counts attacker, defender;

@@ -39,6 +39,15 @@ class NoPursuit final : public PursuitDisplay {
     void showPursuit() override {}
 };
 
+/// Questions nobody answers: a position is set up directly, never drawn.
+class NoQuestions final : public Questions {
+  public:
+    std::string inputBox(const std::string&, const std::string&, const std::string&) override {
+        return {};
+    }
+    bool yesNo(const std::string&, const std::string&) override { return false; }
+};
+
 /// Copies the whole state of one battle into another (a battle holds its cards, dice,
 /// questions and pursuit window by reference, so it cannot be assigned).
 void copyBattle(Battle& to, const Battle& from);

@@ -15,15 +15,6 @@ namespace {
 constexpr std::size_t maxPositions = std::size_t{1} << 20;
 constexpr std::size_t maxDraws = std::size_t{1} << 21;
 
-// A position is set up directly, never drawn.
-class NoQuestions final : public Questions {
-  public:
-    std::string inputBox(const std::string&, const std::string&, const std::string&) override {
-        return {};
-    }
-    bool yesNo(const std::string&, const std::string&) override { return false; }
-};
-
 // Chances that differ by no more than the rounding of their sums count as a tie.
 constexpr double tieTolerance = 1e-12;
 

@@ -28,13 +28,7 @@ class ListDice : public RandomSource {
     std::size_t at = 0;
 };
 
-class NoQuestions : public Questions {
-  public:
-    std::string inputBox(const std::string&, const std::string&, const std::string&) override {
-        return {};
-    }
-    bool yesNo(const std::string&, const std::string&) override { return false; }
-};
+using odds::NoQuestions;
 
 /// A battle with its stand-ins, at a position.
 struct Position {
