@@ -42,9 +42,19 @@ for _ in $(seq 100); do
 done
 
 export ORCA_DEBUG="$xvfb_dir/orca-debug.log"
+# Orca will not start while another Orca of this user runs anywhere on the machine: the user's
+# own screen reader, or this test run twice at once. As root it gets a process namespace of its
+# own, where it sees no other; otherwise the test gives way to a running one.
+orca=(/usr/bin/orca)
+if [ "$(id -u)" = 0 ] && unshare --pid --fork --mount-proc --kill-child true 2>/dev/null; then
+    orca=(unshare --pid --fork --mount-proc --kill-child /usr/bin/orca)
+elif pgrep -u "$(id -u)" -x orca >/dev/null; then
+    echo "orca_test: another Orca runs for this user; skipped" >&2
+    exit 77
+fi
 # In English whatever the machine's language: the client knows Orca's English words.
 LANGUAGE= LANG=C.UTF-8 LC_ALL=C.UTF-8 \
-    /usr/bin/orca -u "$HOME/orca" --debug-file="$ORCA_DEBUG" >"$xvfb_dir/orca.log" 2>&1 &
+    "${orca[@]}" -u "$HOME/orca" --debug-file="$ORCA_DEBUG" >"$xvfb_dir/orca.log" 2>&1 &
 started+=($!)
 # Orca may take its time to shut down, and the clean-up may have to kill it: quietly.
 disown $!
