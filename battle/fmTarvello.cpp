@@ -29,6 +29,7 @@
 #include <QShortcut>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <dlfcn.h>
 #include <QStyleOption>
 #include <qpa/qplatformnativeinterface.h>
@@ -94,19 +95,25 @@ class OptionCaptionStyle : public QProxyStyle {
     }
 };
 
-QRadioButton* makeOption(QGroupBox* frame, const char* name, const std::string& caption,
-                         QRect place) {
+// An option button of a frame, named and captioned as the battle's table of its ways has it,
+// and noted in `buttons` with the option it stands for.
+template <typename Option, std::size_t N>
+QRadioButton* makeOption(QGroupBox* frame, const std::array<Way<Option>, N>& ways, Option option,
+                         QRect place, std::vector<std::pair<QRadioButton*, Option>>& buttons) {
     static QProxyStyle* const style = [] {
         auto* s = new OptionCaptionStyle();
         s->setParent(QCoreApplication::instance()); // outlives the buttons that use it
         return s;
     }();
-    auto* option = new QRadioButton(qs(caption), frame);
-    option->setObjectName(QString::fromLatin1(name));
-    option->setGeometry(place);
-    option->setFont(timesFont(9.75));
-    option->setStyle(style);
-    return option;
+    const auto way = std::find_if(ways.begin(), ways.end(),
+                                  [option](const Way<Option>& w) { return w.option == option; });
+    auto* button = new QRadioButton(qs(*way->card), frame);
+    button->setObjectName(QString::fromLatin1(way->control));
+    button->setGeometry(place);
+    button->setFont(timesFont(9.75));
+    button->setStyle(style);
+    buttons.emplace_back(button, option);
+    return button;
 }
 
 // Lets the menu bar be walked with the keyboard: Alt enters it, the arrows move, Return runs.
@@ -399,22 +406,24 @@ void fmTarvello::buildControls() {
 
     Frame1 = makeFrame(surface, "Frame1", "Play Attacker Reserve cards as ...",
                        twipsRect(240, 4080, 3495, 3255));
-    optEnv = makeOption(Frame1, "optEnv", card::Envelopment, twipsRect(240, 360, 1575, 375));
-    optFL = makeOption(Frame1, "optFL", card::FlankLeft, twipsRect(240, 840, 1335, 495));
-    optFR = makeOption(Frame1, "optFR", card::FlankRight, twipsRect(240, 1440, 1215, 375));
-    optFA = makeOption(Frame1, "optFA", card::FrontalAssault, twipsRect(240, 1920, 1575, 495));
-    optP = makeOption(Frame1, "optP", card::Probe, twipsRect(240, 2400, 975, 495));
+    const auto reserve = [this](ReserveOption option, QRect place) {
+        return makeOption(Frame1, reserveWays, option, place, reserveButtons_);
+    };
+    optEnv = reserve(ReserveOption::optEnv, twipsRect(240, 360, 1575, 375));
+    optFL = reserve(ReserveOption::optFL, twipsRect(240, 840, 1335, 495));
+    optFR = reserve(ReserveOption::optFR, twipsRect(240, 1440, 1215, 375));
+    optFA = reserve(ReserveOption::optFA, twipsRect(240, 1920, 1575, 495));
+    optP = reserve(ReserveOption::optP, twipsRect(240, 2400, 975, 495));
 
     fraTarvello = makeFrame(surface, "fraTarvello", "Tarvello plays probe as...",
                             twipsRect(4080, 4080, 2775, 3255));
-    optTarvelloProbe =
-        makeOption(fraTarvello, "optTarvelloProbe", card::Probe, twipsRect(120, 480, 1455, 375));
-    optTarvelloEnv = makeOption(fraTarvello, "optTarvelloEnv", card::Envelopment,
-                                twipsRect(120, 960, 1455, 375));
-    optTarvelloFL =
-        makeOption(fraTarvello, "optTarvelloFL", card::FlankLeft, twipsRect(120, 1440, 1215, 375));
-    optTarvelloFR =
-        makeOption(fraTarvello, "optTarvelloFR", card::FlankRight, twipsRect(120, 1920, 1335, 495));
+    const auto probe = [this](ProbeOption option, QRect place) {
+        return makeOption(fraTarvello, probeWays, option, place, probeButtons_);
+    };
+    optTarvelloProbe = probe(ProbeOption::optTarvelloProbe, twipsRect(120, 480, 1455, 375));
+    optTarvelloEnv = probe(ProbeOption::optTarvelloEnv, twipsRect(120, 960, 1455, 375));
+    optTarvelloFL = probe(ProbeOption::optTarvelloFL, twipsRect(120, 1440, 1215, 375));
+    optTarvelloFR = probe(ProbeOption::optTarvelloFR, twipsRect(120, 1920, 1335, 495));
     for (QGroupBox* frame : {Frame1, fraTarvello})
         for (QRadioButton* option : frame->findChildren<QRadioButton*>()) {
             connect(option, &QRadioButton::clicked, this, &fmTarvello::optionChosen);
@@ -717,24 +726,9 @@ void fmTarvello::closeOtherWindows() {
         log_->close();
 }
 
-std::vector<std::pair<QRadioButton*, ReserveOption>> fmTarvello::reserveOptions() const {
-    return {{optEnv, ReserveOption::optEnv},
-            {optFL, ReserveOption::optFL},
-            {optFR, ReserveOption::optFR},
-            {optFA, ReserveOption::optFA},
-            {optP, ReserveOption::optP}};
-}
-
-std::vector<std::pair<QRadioButton*, ProbeOption>> fmTarvello::probeOptions() const {
-    return {{optTarvelloProbe, ProbeOption::optTarvelloProbe},
-            {optTarvelloEnv, ProbeOption::optTarvelloEnv},
-            {optTarvelloFL, ProbeOption::optTarvelloFL},
-            {optTarvelloFR, ProbeOption::optTarvelloFR}};
-}
-
 void fmTarvello::takeOptions() {
-    battle_.frame1 = chosenOption(reserveOptions());
-    battle_.tarvelloOption = chosenOption(probeOptions());
+    battle_.frame1 = chosenOption(reserveButtons_);
+    battle_.tarvelloOption = chosenOption(probeButtons_);
 }
 
 void fmTarvello::showState() {
@@ -765,8 +759,8 @@ void fmTarvello::showState() {
     lblDefenderHand->setVisible(battle_.lblDefenderHand.visible);
     fraTarvello->setEnabled(battle_.fraTarvelloEnabled);
 
-    showOption(reserveOptions(), battle_.frame1);
-    showOption(probeOptions(), battle_.tarvelloOption);
+    showOption(reserveButtons_, battle_.frame1);
+    showOption(probeButtons_, battle_.tarvelloOption);
     followLog();
 
     menOdds->setChecked(odds_ != nullptr);

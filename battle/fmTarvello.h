@@ -112,8 +112,6 @@ class fmTarvello : public QMainWindow {
     void buildOddsItem();
     void buildFocusOrder();
     void focusAfterDraw();
-    std::vector<std::pair<QRadioButton*, ReserveOption>> reserveOptions() const;
-    std::vector<std::pair<QRadioButton*, ProbeOption>> probeOptions() const;
     void takeOptions();
     /// An option button clicked: the battle takes the choices of both frames.
     void optionChosen();
@@ -153,6 +151,9 @@ class fmTarvello : public QMainWindow {
     QRadioButton* optTarvelloEnv = nullptr;
     QRadioButton* optTarvelloFL = nullptr;
     QRadioButton* optTarvelloFR = nullptr;
+    // Each frame's buttons with the options they stand for.
+    std::vector<std::pair<QRadioButton*, ReserveOption>> reserveButtons_;
+    std::vector<std::pair<QRadioButton*, ProbeOption>> probeButtons_;
     QLabel* lblDefenderHand = nullptr;
     QAction* menEnd = nullptr;
     QMenu* menPlay = nullptr;
