@@ -651,7 +651,6 @@ QString toldOfPick(const Record& record, std::size_t pickStart, const QString& c
 void fmTarvello::cmbAttacker_Click(int picked) try {
     if (refused())
         return;
-    const int pursuitShowings = pursuit_.showings();
     const std::size_t pickStart = battle_.record.size();
     takeOptions();
     battle_.cmbAttacker.currentIndex = picked;
@@ -659,7 +658,7 @@ void fmTarvello::cmbAttacker_Click(int picked) try {
     showState();
     const QString told = toldOfPick(battle_.record, pickStart, lblCard->text());
     // The battle's end brings the pursuit window to the front, and the focus with it.
-    if (pursuit_.showings() != pursuitShowings)
+    if (std::get<step::PickEnded>(battle_.record.back()).pursuitShown)
         announce(told, pursuit_.window());
     else
         announce(told, this);

@@ -183,7 +183,6 @@ void PursuitWindow::showPursuit() {
         delete window_;
     if (!window_)
         window_ = new fmPursuit(cards_, random_, pursued_);
-    ++showings_;
     window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
     window_->show();
     window_->raise();

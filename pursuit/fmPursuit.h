@@ -61,8 +61,6 @@ class PursuitWindow : public PursuitDisplay {
     void showPursuit() override;
     /// The open window, or null.
     fmPursuit* window() const { return window_; }
-    /// How often the window has been shown so far: a battle's end shows it.
-    int showings() const { return showings_; }
     /// Told of every press of Pursue in the windows created from now on.
     void notePursuits(PursuedNote pursued) { pursued_ = std::move(pursued); }
 
@@ -71,5 +69,4 @@ class PursuitWindow : public PursuitDisplay {
     RandomSource& random_;
     QPointer<fmPursuit> window_;
     PursuedNote pursued_;
-    int showings_ = 0;
 };
