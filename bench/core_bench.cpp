@@ -64,7 +64,7 @@ void SinglePick(benchmark::State& state) {
     Cards cards;
     Battle battle(cards, random, answers, pursuit);
     for (auto _ : state) {
-        odds::copyBattle(battle, drawn); // putting the position back
+        copyState(battle, drawn); // putting the position back
         battle.cmbAttacker.currentIndex = 0;
         const auto start = std::chrono::steady_clock::now();
         battle.cmbAttacker_Click();

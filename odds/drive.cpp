@@ -54,10 +54,6 @@ const char* endingName(Ending e) {
     return "No more cards to play, Attacker loses";
 }
 
-void copyBattle(Battle& to, const Battle& from) {
-    copyState(to, from);
-}
-
 void copyPlay(Battle& to, const Battle& from) {
     to.cards = from.cards;
     to.attackerCount = from.attackerCount;

@@ -48,9 +48,6 @@ class NoQuestions final : public Questions {
     bool yesNo(const std::string&, const std::string&) override { return false; }
 };
 
-/// Copies the whole state of one battle into another (a battle holds its cards, dice,
-/// questions and pursuit window by reference, so it cannot be assigned).
-void copyBattle(Battle& to, const Battle& from);
 /// Copies only what a pick reads or writes: the deck, the draw's two captions and the record
 /// are left as they are (the search copies whole battles once, then only this for each
 /// replay).

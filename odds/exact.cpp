@@ -356,7 +356,7 @@ Search::Bound Search::moveValue(const Battle& b, const Move& m, std::size_t dept
     const double margin = 1e-9;
     Frame& f = frame(depth);
     if (depth == 0)
-        copyBattle(f.battle, b);
+        copyState(f.battle, b);
     f.random.clear();
     do {
         checkStop();
@@ -475,7 +475,7 @@ Advice Search::adviseWithin(const Battle& b, std::chrono::milliseconds limit) {
         if (round > 0 && Clock::now() >= end)
             break;
         for (std::size_t i = 0; i < moves.size(); ++i) {
-            copyBattle(battle, b);
+            copyState(battle, b);
             play(battle, moves[i]);
             while (!battle.decided)
                 play(battle, sampledMove(battle));

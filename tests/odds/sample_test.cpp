@@ -52,7 +52,7 @@ TEST_P(AgainstTheDice, SampleFallsWithinItsError) {
     const int n = battles();
     int wins = 0;
     for (int i = 0; i < n; ++i) {
-        odds::copyBattle(b, start.battle);
+        copyState(b, start.battle);
         odds::play(b, c.first);
         while (!b.decided)
             odds::play(b, search.best(b));
