@@ -16,11 +16,6 @@ const std::string resetSlot = "0";
 int wholeRoll(double r) {
     return static_cast<int>(r * 6 + 1);
 }
-
-// A flank or an envelopment, which a general's Probe may answer.
-bool probeAnswers(const std::string& played) {
-    return played == card::FlankRight || played == card::Envelopment || played == card::FlankLeft;
-}
 } // namespace
 
 Battle::Battle(Cards& c, RandomSource& random, Questions& questions, PursuitDisplay& pursuit)

@@ -12,6 +12,11 @@ inline const std::string Envelopment = "Envelopment";
 inline const std::string Reserve = "Reserve";
 } // namespace card
 
+/// A flank or an envelopment, which a general's Probe may answer.
+inline bool probeAnswers(const std::string& played) {
+    return played == card::FlankRight || played == card::Envelopment || played == card::FlankLeft;
+}
+
 /// Numbered text slots 1 to N. A slot outside 1..N is a fault in the rules, so reaching for
 /// one throws rather than touching memory beyond the hand.
 template <int N> class Slots {

@@ -33,11 +33,6 @@ std::string generalWay(ProbeOption option) {
               : "Tarvello's Probe (no option chosen: it stays a Probe)";
 }
 
-// A flank or an envelopment, which a general's Probe may answer.
-bool probeAnswers(const std::string& played) {
-    return played == card::FlankRight || played == card::Envelopment || played == card::FlankLeft;
-}
-
 const char* endingWords(Ending ending) {
     switch (ending) {
     case Ending::defenderCannotMatch:
