@@ -1,6 +1,7 @@
 #include "oddsPanel.h"
 
 #include "app/announce.h"
+#include "app/captiontext.h"
 #include "app/handlers.h"
 #include "app/look.h"
 #include "odds/drive.h"
@@ -85,18 +86,10 @@ OddsPanel::OddsPanel(const Battle& battle, QWidget* parent, OddsWorker::MakeSear
     setAccessibleName(QStringLiteral("Odds"));
     setFont(captionFont());
     // Drawn on the window's blue like a caption, but its text can be selected and copied.
-    setFrameShape(QFrame::NoFrame);
-    viewport()->setAutoFillBackground(false);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Text, colours.color(QPalette::WindowText));
-    setPalette(colours);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    showAsCaption(this);
     document()->setDocumentMargin(2);
-    setReadOnly(true);
     setAcceptRichText(false);
     setUndoRedoEnabled(false);
-    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    setTabChangesFocus(true);
 
     // One key speaks the best ways, wherever the focus is in the window.
     auto* key = new QShortcut(QKeySequence(Qt::Key_F2), this);

@@ -1,5 +1,7 @@
 #include "notetext.h"
 
+#include "app/captiontext.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QMimeData>
@@ -116,18 +118,10 @@ NoteText::NoteText(const QString& text, QWidget* parent) : QTextEdit(parent), te
     }
 
     // Drawn as a label: no frame, no background of its own, the text from the top left corner.
-    setFrameShape(QFrame::NoFrame);
-    viewport()->setAutoFillBackground(false);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Text, colours.color(QPalette::WindowText));
-    setPalette(colours);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    showAsCaption(this);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     document()->setDocumentMargin(0);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    setReadOnly(true);
-    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    setTabChangesFocus(true);
     setPlainText(shown);
     // A label does not scroll: a last line whose descent reaches past the box stays put when
     // the selection is dragged down.
