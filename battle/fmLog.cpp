@@ -16,12 +16,10 @@
 #include <algorithm>
 
 namespace {
+// Its face in the window's blue, which the window's palette gives it.
 QPushButton* button(QWidget* parent, const char* name, const char* caption) {
     auto* b = new QPushButton(QString::fromLatin1(caption), parent);
     b->setObjectName(QString::fromLatin1(name));
-    QPalette face = b->palette();
-    face.setColor(QPalette::Button, tarvelloBlue());
-    b->setPalette(face);
     return b;
 }
 
