@@ -742,7 +742,12 @@ void fmTarvello::showState() {
             list->clear();
             list->addItems(items);
         }
-        list->setCurrentIndex(state.currentIndex < list->count() ? state.currentIndex : -1);
+        // Set only when it differs: an empty list told again that nothing is picked reports a
+        // change all the same, which under an open question would put the window back again
+        // and again.
+        const int picked = state.currentIndex < list->count() ? state.currentIndex : -1;
+        if (list->currentIndex() != picked)
+            list->setCurrentIndex(picked);
         list->setEnabled(state.enabled);
     };
     // A lost battle disables the attacker's list; the focus goes to the head, which draws the

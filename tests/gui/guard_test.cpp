@@ -363,3 +363,30 @@ INSTANTIATE_TEST_SUITE_P(
                               "tarvello: cmdPursue_Click: ScriptedRandom: no value left"}));
 
 } // namespace
+
+TEST_F(GuardTest, AnItemPressedUnderAQuestionPutsTheWindowBackOnceOnly) {
+    // A battle lost on its last card, then a draw whose first prompt stands open while Help is
+    // pressed: the window shows the battle again once, and nothing goes on changing after.
+    random.add(keepOrder());
+    {
+        Dialogs dialogs({"1", "1", "1", "1", "<no>", "<no>"});
+        window.menDraw_Click();
+    }
+    random.add({face(1)});
+    pickFromOpenedList();
+    ASSERT_FALSE(attackerList()->isEnabled());
+
+    int changes = -1;
+    const auto counting = [&changes] { ++changes; };
+    QObject::connect(attackerList(), &QComboBox::currentIndexChanged, counting);
+    for (QRadioButton* option : window.findChildren<QRadioButton*>())
+        QObject::connect(option, &QRadioButton::toggled, counting);
+    Dialogs dialogs({"<cancel>"});
+    dialogs.onShown([&](int) {
+        child<QAction>("menHelp")->trigger();
+        changes = 0;
+        QTest::qWait(200);
+    });
+    window.menDraw_Click();
+    EXPECT_LE(changes, 2);
+}
