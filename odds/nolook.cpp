@@ -1,0 +1,261 @@
+#include "nolook.h"
+
+#include <algorithm>
+#include <map>
+
+namespace odds {
+
+namespace {
+// Chances that differ by no more than the rounding of their sums count as a tie.
+constexpr double tieTolerance = 1e-12;
+
+int total(const Counts& c) {
+    int n = 0;
+    for (int v : c)
+        n += v;
+    return n;
+}
+
+// A hand as one number: each count below 21, the most a hand holds.
+std::uint32_t handCode(const Counts& c) {
+    std::uint32_t code = 0;
+    for (int v : c)
+        code = code * 21 + static_cast<std::uint32_t>(v);
+    return code;
+}
+
+std::uint32_t countsWord(const Counts& c) {
+    std::uint32_t w = 0;
+    for (int v : c)
+        w = w << 5 | static_cast<std::uint32_t>(v);
+    return w;
+}
+
+// Every hand of `cards` cards with at most `available` of each kind, in a fixed order.
+void eachHand(const Counts& available, int cards, const std::function<void(const Counts&)>& f) {
+    Counts h{};
+    const auto fill = [&](auto& self, std::size_t k, int left) -> void {
+        if (k + 1 == h.size()) {
+            if (left <= available[k]) {
+                h[k] = left;
+                f(h);
+            }
+            return;
+        }
+        for (int n = 0; n <= std::min(left, available[k]); ++n) {
+            h[k] = n;
+            self(self, k + 1, left - n);
+        }
+    };
+    fill(fill, 0, cards);
+}
+
+double choose(int n, int k) {
+    if (k < 0 || k > n)
+        return 0;
+    double c = 1;
+    for (int i = 1; i <= k; ++i)
+        c = c * (n - k + i) / i;
+    return c;
+}
+} // namespace
+
+History historyOf(const Battle& b) {
+    History h;
+    h.attackerDealt = countsOf(b.cards.attackerHand, b.attackerCount);
+    h.defenderCards = b.defenderCount;
+    h.attackerRating = b.attackerTactical;
+    h.defenderRating = b.defenderTactical;
+    h.general = generalOf(b);
+    bool drawn = false;
+    Record pick;
+    const auto add = [&](const std::string& card) {
+        if (const int k = cardIndex(card); k >= 0)
+            ++h.attackerDealt[static_cast<std::size_t>(k)];
+    };
+    for (const Step& s : b.record) {
+        if (const auto* d = std::get_if<step::Drawn>(&s)) {
+            drawn = true;
+            h.general = d->general == GeneralSide::attacker   ? General::attacker
+                        : d->general == GeneralSide::defender ? General::defender
+                                                              : General::none;
+        } else if (const auto* p = std::get_if<step::AttackerPlayed>(&s)) {
+            add(p->card);
+            h.picks.push_back({moveOf(*p), {}});
+            pick.clear();
+        } else if (const auto* a = std::get_if<step::AttackerAnswered>(&s)) {
+            add(a->card);
+        }
+        if (!h.picks.empty())
+            pick.push_back(s);
+        if (std::holds_alternative<step::PickEnded>(s) && !h.picks.empty())
+            h.picks.back().sight = sightOf(pick);
+    }
+    // A position set up directly has no draw: it stands as the start of its battle.
+    if (!drawn && !h.picks.empty())
+        throw NoSuchBattle("a battle with picks but no draw");
+    return h;
+}
+
+double dealWeight(const Counts& hand, const Counts& available) {
+    double w = 1;
+    for (std::size_t k = 0; k < hand.size(); ++k)
+        w *= choose(available[k], hand[k]);
+    return w;
+}
+
+Belief beliefOf(const History& h, PickPlayer& player) {
+    Counts available{};
+    for (std::size_t k = 0; k < available.size(); ++k) {
+        available[k] = deckCopies[k] - h.attackerDealt[k];
+        if (available[k] < 0)
+            throw NoSuchBattle("the attacker holds more of a card than the deck has");
+    }
+    Belief belief;
+    bool first = true;
+    eachHand(available, h.defenderCards, [&](const Counts& hand) {
+        Public at{h.attackerDealt, {}, h.general};
+        for (const History::Pick& p : h.picks) {
+            std::optional<Outcome> shown;
+            player.each(at, hand, p.move, [&](const Outcome& o) {
+                if (!shown && o.sight == p.sight)
+                    shown = o;
+            });
+            if (!shown)
+                return;
+            if (shown->decided)
+                throw NoSuchBattle("the battle is decided");
+            at = shown->after;
+        }
+        if (first)
+            belief.at = at;
+        else if (!(at == belief.at))
+            throw std::logic_error("hands that showed the same play left different positions");
+        first = false;
+        belief.hands.push_back(hand);
+        belief.weights.push_back(dealWeight(hand, available));
+    });
+    if (belief.hands.empty())
+        throw NoSuchBattle("no hand the defender may hold leads to the play seen");
+    if (total(belief.at.attacker) == 0)
+        throw NoSuchBattle("the attacker holds no card");
+    return belief;
+}
+
+std::size_t NoLookSearch::KeyHash::operator()(const std::vector<std::uint32_t>& k) const {
+    std::uint64_t h = 0x9e3779b97f4a7c15ULL;
+    for (std::uint32_t v : k) {
+        h ^= v + 0x632be59bd9b4e019ULL + (h << 6) + (h >> 2);
+        h *= 0xbf58476d1ce4e5b9ULL;
+    }
+    return static_cast<std::size_t>(h ^ (h >> 31));
+}
+
+NoLookSearch::NoLookSearch(int attackerRating, int defenderRating)
+    : attackerRating_(attackerRating), defenderRating_(defenderRating),
+      player_(attackerRating, defenderRating) {}
+
+void NoLookSearch::checkStop() {
+    if (stop_ && stop_->load(std::memory_order_relaxed))
+        throw Stopped{};
+    if (end_ && (++steps_ & 63) == 0 && std::chrono::steady_clock::now() >= *end_)
+        throw Stopped{};
+}
+
+NoLookSearch::Node NoLookSearch::adopt(const Belief& b) {
+    // The kept chances hold for the weights they were worked out with: a hand met again with
+    // another weight (another deal) starts the search afresh.
+    Node n{b.at, {}};
+    for (std::size_t i = 0; i < b.hands.size(); ++i) {
+        const std::uint32_t code = handCode(b.hands[i]);
+        auto it = handIndex_.find(code);
+        if (it != handIndex_.end() && weights_[it->second] != b.weights[i]) {
+            hands_.clear();
+            weights_.clear();
+            handIndex_.clear();
+            memo_.clear();
+            return adopt(b);
+        }
+        if (it == handIndex_.end()) {
+            it = handIndex_.emplace(code, static_cast<std::uint32_t>(hands_.size())).first;
+            hands_.push_back(b.hands[i]);
+            weights_.push_back(b.weights[i]);
+        }
+        n.hands.push_back(it->second);
+    }
+    std::sort(n.hands.begin(), n.hands.end());
+    return n;
+}
+
+double NoLookSearch::moveValue(const Node& n, const Move& m) {
+    // Each hand is played with every outcome of the dice; outcomes that show the attacker the
+    // same lead to one position, where only the hands that showed it remain. A sight comes
+    // about with the same chance on every hand that can show it (the dice do not depend on
+    // the hand), so the hands keep their weights from the deal.
+    struct Group {
+        Public after;
+        std::vector<std::uint32_t> hands;
+        double weight = 0;
+    };
+    std::map<Sight, Group> groups;
+    double all = 0, won = 0;
+    for (const std::uint32_t i : n.hands) {
+        checkStop();
+        const double w = weights_[i];
+        all += w;
+        player_.each(n.at, hands_[i], m, [&](const Outcome& o) {
+            if (o.decided) {
+                if (*o.decided == Ending::defenderCannotMatch)
+                    won += w * o.probability;
+                return;
+            }
+            Group& g = groups[o.sight];
+            if (g.hands.empty() || g.hands.back() != i)
+                g.hands.push_back(i);
+            g.after = o.after;
+            g.weight += w * o.probability;
+        });
+    }
+    for (auto& [sight, g] : groups)
+        won += g.weight * value({g.after, std::move(g.hands)}).chance;
+    return won / all;
+}
+
+const NoLookSearch::Known& NoLookSearch::value(const Node& n) {
+    std::vector<std::uint32_t> key{countsWord(n.at.attacker), countsWord(n.at.defenderPlayed),
+                                   static_cast<std::uint32_t>(n.at.general)};
+    key.insert(key.end(), n.hands.begin(), n.hands.end());
+    if (auto it = memo_.find(key); it != memo_.end())
+        return it->second;
+    const std::vector<Move> moves = movesOf(player_.setUp(n.at, hands_[n.hands.front()]));
+    Known k{-1, 0};
+    for (std::uint32_t i = 0; i < moves.size(); ++i) {
+        const double v = moveValue(n, moves[i]);
+        if (v > k.chance + tieTolerance)
+            k = {v, i};
+        if (k.chance >= 1)
+            break;
+    }
+    return memo_.emplace(std::move(key), k).first->second;
+}
+
+std::vector<Choice> NoLookSearch::advise(const Belief& b) {
+    const Node n = adopt(b);
+    const General g = n.at.general;
+    std::vector<Choice> out;
+    for (const Move& m : movesOf(player_.setUp(n.at, hands_[n.hands.front()]))) {
+        const double c = moveValue(n, m);
+        out.push_back({m, moveName(m, g), c, c, c, 0});
+    }
+    return out;
+}
+
+Move NoLookSearch::best(const Belief& b, double* chance) {
+    const Node n = adopt(b);
+    const Known k = value(n);
+    if (chance)
+        *chance = k.chance;
+    return movesOf(player_.setUp(n.at, hands_[n.hands.front()]))[k.best];
+}
+
+} // namespace odds

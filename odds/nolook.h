@@ -1,0 +1,103 @@
+#pragma once
+// The attacker's chances when he does not look at the defender's hand: what he has seen of the
+// battle, the hands the defender may hold given it, and the best he can do knowing only that.
+#include "exact.h"
+#include "sight.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace odds {
+
+/// What the attacker has seen of a battle: the draw, his own hand as dealt, and each pick's
+/// way and what it showed.
+struct History {
+    Counts attackerDealt{};
+    int defenderCards = 0, attackerRating = 0, defenderRating = 0;
+    /// Where the general stood at the draw.
+    General general = General::none;
+    struct Pick {
+        Move move;
+        Sight sight;
+    };
+    std::vector<Pick> picks;
+};
+
+/// What a battle has shown the attacker, from its record since the draw and his hand now.
+/// Nothing of the defender's hand is read but what the record's public steps tell.
+History historyOf(const Battle& b);
+
+/// The hands the defender may have been dealt, given what the attacker has seen, each with
+/// its chance under the deal (not summed to one), and the position they lead to.
+struct Belief {
+    Public at;
+    std::vector<Counts> hands;
+    std::vector<double> weights;
+};
+
+/// Thrown when no hand the defender may hold leads to what was seen.
+struct NoSuchBattle : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+/// Every hand of `defenderCards` the deck can deal beside the attacker's, each weighed by its
+/// chance under the deal, replayed through the picks seen; those that show the same keep
+/// their weight. Throws NoSuchBattle when none does, or when the battle was decided.
+Belief beliefOf(const History& h, PickPlayer& player);
+
+/// The number of ways to deal a hand from the cards the deck has left: the weight of a hand.
+double dealWeight(const Counts& hand, const Counts& available);
+
+/// The exact no-look chances: at each pick the attacker takes the way with the highest chance
+/// over the hands he may face, and what each pick shows narrows them down for the next.
+class NoLookSearch {
+  public:
+    NoLookSearch(int attackerRating, int defenderRating);
+
+    /// While `*stop` is true the search gives up by throwing Stopped (null: never).
+    void setStop(const std::atomic<bool>* stop) { stop_ = stop; }
+    /// Once the clock passes `end` the search gives up by throwing Stopped.
+    void setDeadline(std::optional<std::chrono::steady_clock::time_point> end) { end_ = end; }
+
+    /// Every way of playing each card now, in list order, with its chance.
+    std::vector<Choice> advise(const Belief& b);
+    /// The best way now (the first in list order on a tie), and its chance.
+    Move best(const Belief& b, double* chance = nullptr);
+
+    PickPlayer& player() { return player_; }
+    /// Positions (with the hands still possible) worked out so far.
+    std::size_t positions() const { return memo_.size(); }
+
+  private:
+    struct Node {
+        Public at;
+        std::vector<std::uint32_t> hands; // indices into hands_, ascending
+    };
+    struct Known {
+        double chance;
+        std::uint32_t best;
+    };
+    struct KeyHash {
+        std::size_t operator()(const std::vector<std::uint32_t>& k) const;
+    };
+    Node adopt(const Belief& b);
+    const Known& value(const Node& n);
+    double moveValue(const Node& n, const Move& m);
+    void checkStop();
+
+    int attackerRating_, defenderRating_;
+    PickPlayer player_;
+    std::vector<Counts> hands_;
+    std::vector<double> weights_;
+    std::unordered_map<std::uint32_t, std::uint32_t> handIndex_;
+    std::unordered_map<std::vector<std::uint32_t>, Known, KeyHash> memo_;
+    const std::atomic<bool>* stop_ = nullptr;
+    std::optional<std::chrono::steady_clock::time_point> end_;
+    std::uint64_t steps_ = 0;
+};
+
+} // namespace odds

@@ -1,0 +1,170 @@
+#include "sight.h"
+
+#include <stdexcept>
+
+namespace odds {
+
+namespace {
+int kindOf(const std::string& card) {
+    const int k = cardIndex(card);
+    if (k < 0)
+        throw std::logic_error("a pick's record names no card");
+    return k;
+}
+} // namespace
+
+Sight sightOf(const Record& record) {
+    Sight s;
+    for (const Step& step : record) {
+        if (const auto* t = std::get_if<step::SlotTested>(&step)) {
+            if (t->result == step::SlotTest::matched || t->result == step::SlotTest::generalsProbe)
+                s.push_back(event(Event::matches, kindOf(t->card)));
+        } else if (const auto* p = std::get_if<step::DefenderPlayed>(&step)) {
+            s.push_back(event(Event::plays, kindOf(p->card)));
+        } else if (const auto* a = std::get_if<step::AttackerAnswered>(&step)) {
+            s.push_back(event(Event::answers, kindOf(a->card)));
+        } else if (const auto* e = std::get_if<step::PickEnded>(&step)) {
+            if (e->ending)
+                s.push_back(event(Event::ends, static_cast<int>(*e->ending)));
+        }
+    }
+    return s;
+}
+
+Move moveOf(const step::AttackerPlayed& p) {
+    return {p.card, p.reserveAs.value_or(ReserveOption::optEnv),
+            p.generalAs.value_or(ProbeOption::optTarvelloProbe)};
+}
+
+// Gives the i-th draw of a pick a value of the i-th cell of a path, a draw beyond the path
+// the first cell, and moves on path by path (an odometer) until every outcome was taken. The
+// defender rolls right after he matched or counter-played (each adds a card to his played
+// list), and his rolls are split by his rating; every other draw is the attacker's.
+class PickPlayer::Paths final : public RandomSource {
+  public:
+    explicit Paths(const Dice& dice) : dice_(dice) {}
+    void attach(const Battle& battle) { battle_ = &battle; }
+    double next() override {
+        if (given_)
+            return given_();
+        const int played = battle_->cmbDefender.count();
+        const bool defenderRolls = played != playedBefore_;
+        playedBefore_ = played;
+        const std::vector<Cell>* cells = defenderRolls ? &dice_.defender : &dice_.attacker;
+        if (used_ == path_.size()) {
+            if (used_ > 10000)
+                throw std::logic_error("a pick drew dice without end");
+            path_.push_back(0);
+            cells_.push_back(cells);
+        } else if (cells_[used_] != cells) {
+            throw std::logic_error("a pick drew its dice in another order on the same path");
+        }
+        const std::size_t i = used_++;
+        return (*cells_[i])[path_[i]].value;
+    }
+    void reseedFromClock() override {}
+
+    void start() {
+        used_ = 0;
+        playedBefore_ = battle_->cmbDefender.count();
+    }
+    /// The chance of the path the pick took (cut to the draws it used).
+    double finish() {
+        path_.resize(used_);
+        cells_.resize(used_);
+        double p = 1;
+        for (std::size_t i = 0; i < used_; ++i)
+            p *= (*cells_[i])[path_[i]].probability;
+        return p;
+    }
+    bool advance() {
+        while (!path_.empty() && path_.back() + 1 == cells_.back()->size()) {
+            path_.pop_back();
+            cells_.pop_back();
+        }
+        if (path_.empty())
+            return false;
+        ++path_.back();
+        return true;
+    }
+    std::function<double()> given_;
+
+  private:
+    const Dice& dice_;
+    const Battle* battle_ = nullptr;
+    std::vector<std::size_t> path_;
+    std::vector<const std::vector<Cell>*> cells_;
+    std::size_t used_ = 0;
+    int playedBefore_ = 0;
+};
+
+PickPlayer::PickPlayer(int attackerRating, int defenderRating)
+    : attackerRating_(attackerRating), defenderRating_(defenderRating),
+      dice_(Dice::forRatings(attackerRating, defenderRating)) {
+    paths_ = std::make_unique<Paths>(dice_);
+    battle_ = std::make_unique<Battle>(cards_, *paths_, questions_, pursuit_);
+    paths_->attach(*battle_);
+    battle_->Form_Load();
+    // Nobody reads the replays' captions; their record is what the attacker sees.
+    battle_->writeCaptions = false;
+}
+
+PickPlayer::~PickPlayer() = default;
+
+const Battle& PickPlayer::setUp(const Public& at, const Counts& dealt) {
+    Counts held{};
+    for (std::size_t k = 0; k < held.size(); ++k) {
+        held[k] = dealt[k] - at.defenderPlayed[k];
+        if (held[k] < 0)
+            throw std::logic_error("a hand that lacks a card the defender played");
+    }
+    setPosition(*battle_, at.attacker, held, attackerRating_, defenderRating_, at.general,
+                at.defenderPlayed);
+    return *battle_;
+}
+
+Outcome PickPlayer::outcome(double probability) const {
+    const Battle& b = *battle_;
+    Outcome o;
+    o.probability = probability;
+    o.decided = b.decided;
+    o.after.attacker = countsOf(b.cards.attackerHand, b.attackerCount);
+    o.after.defenderPlayed = countsOf(b.cards.defenderHand, b.defenderCount);
+    o.after.general = generalOf(b);
+    o.sight = sightOf(b.record);
+    return o;
+}
+
+void PickPlayer::each(const Public& at, const Counts& dealt, const Move& m,
+                      const std::function<void(const Outcome&)>& f) {
+    do {
+        setUp(at, dealt);
+        paths_->start();
+        play(*battle_, m);
+        ++replays_;
+        Outcome o = outcome(paths_->finish());
+        for (std::size_t k = 0; k < dealt.size(); ++k)
+            o.after.defenderPlayed[k] = dealt[k] - o.after.defenderPlayed[k];
+        f(o);
+    } while (paths_->advance());
+}
+
+Outcome PickPlayer::withDice(const Public& at, const Counts& dealt, const Move& m,
+                             const std::function<double()>& dice) {
+    setUp(at, dealt);
+    paths_->given_ = dice;
+    try {
+        play(*battle_, m);
+    } catch (...) {
+        paths_->given_ = nullptr;
+        throw;
+    }
+    paths_->given_ = nullptr;
+    ++replays_;
+    Outcome o = outcome(1);
+    for (std::size_t k = 0; k < dealt.size(); ++k)
+        o.after.defenderPlayed[k] = dealt[k] - o.after.defenderPlayed[k];
+    return o;
+}
+
+} // namespace odds

@@ -1,0 +1,82 @@
+#pragma once
+// What the attacker sees of a pick, and the one place the no-look odds play the core's pick:
+// a position rebuilt from what is public and one hand the defender may hold, every way the
+// dice can fall, and the public part of each pick's record.
+#include "dice.h"
+#include "drive.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace odds {
+
+/// What the attacker sees of one pick after his own card: each event a byte, its kind in the
+/// high half and the card (or the ending) in the low half. The defender's matches are told
+/// by the card he matched with, never by its slot; a roll's outcome shows in what follows it
+/// (a counter-play, a second match after the attacker kept the initiative, an ending), so the
+/// events by cards and the ending are all the play tells.
+using Sight = std::vector<std::uint8_t>;
+enum class Event : std::uint8_t { matches = 1, plays = 2, answers = 3, ends = 4 };
+inline std::uint8_t event(Event kind, int value) {
+    return static_cast<std::uint8_t>(static_cast<int>(kind) << 4 | value);
+}
+
+/// The public part of a pick's record (from its AttackerPlayed on).
+Sight sightOf(const Record& record);
+
+/// A public position between picks: the attacker's cards, the defender's cards played and
+/// matched with (by kind) and where the general stands.
+struct Public {
+    Counts attacker{}, defenderPlayed{};
+    General general = General::none;
+    bool operator==(const Public&) const = default;
+};
+
+/// One way the dice fell in a pick played on a hand the defender may hold.
+struct Outcome {
+    double probability = 0;
+    /// Set when the pick decided the battle.
+    std::optional<Ending> decided;
+    Public after;
+    Sight sight;
+};
+
+/// Plays picks for the no-look odds: one battle of fixed ratings, rebuilt for each question.
+class PickPlayer {
+  public:
+    PickPlayer(int attackerRating, int defenderRating);
+    ~PickPlayer();
+    PickPlayer(const PickPlayer&) = delete;
+    PickPlayer& operator=(const PickPlayer&) = delete;
+
+    /// The battle at a position, the defender holding `dealt` as dealt, less his played cards.
+    const Battle& setUp(const Public& at, const Counts& dealt);
+    /// Plays `m` at a position for every outcome of the dice, each once with its chance.
+    void each(const Public& at, const Counts& dealt, const Move& m,
+              const std::function<void(const Outcome&)>& f);
+    /// Plays `m` at a position with the dice given (drawn on, as many as the pick takes).
+    Outcome withDice(const Public& at, const Counts& dealt, const Move& m,
+                     const std::function<double()>& dice);
+    /// Picks played so far.
+    std::uint64_t replays() const { return replays_; }
+
+  private:
+    class Paths;
+    Outcome outcome(double probability) const;
+    int attackerRating_, defenderRating_;
+    Dice dice_;
+    std::unique_ptr<Paths> paths_;
+    Cards cards_;
+    NoQuestions questions_;
+    NoPursuit pursuit_;
+    std::unique_ptr<Battle> battle_;
+    std::uint64_t replays_ = 0;
+};
+
+/// The move an AttackerPlayed step shows (the frames' options it was played with).
+Move moveOf(const step::AttackerPlayed& p);
+
+} // namespace odds

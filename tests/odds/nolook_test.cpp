@@ -1,0 +1,228 @@
+// The no-look chances against a plain recursion over what the attacker sees: every hand the
+// defender may hold, dealt card by card, each outcome of every die, the log's own words for
+// what a pick shows (slots struck out), and no position kept; small hands only.
+#include "battle/telling.h"
+#include "odds/nolook.h"
+#include "position.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <regex>
+
+using namespace card;
+using odds::General;
+
+namespace {
+
+// A battle the plain recursion copies whole at every branch.
+struct Table {
+    Cards cards;
+    struct Prefix final : RandomSource {
+        double next() override {
+            if (at == path.size())
+                throw Deeper{};
+            return (*cells)[path[at++]].value;
+        }
+        void reseedFromClock() override {}
+        struct Deeper {};
+        const std::vector<odds::Cell>* cells = nullptr;
+        std::vector<std::size_t> path;
+        std::size_t at = 0;
+    } dice;
+    oddstest::NoQuestions questions;
+    odds::NoPursuit pursuit;
+    Battle battle{cards, dice, questions, pursuit};
+};
+
+struct World {
+    double weight;
+    BattleState state;
+    Cards cards;
+};
+
+// Every way one pick can go on one hand: the dice split at both sides' ratings for every
+// draw alike, a draw beyond a path's end branching into each cell.
+struct Went {
+    double probability;
+    World after;
+    std::string seen;
+};
+
+std::string seenOf(const Record& record) {
+    static const std::regex slot(R"( \(slot [0-9]+\))");
+    std::string seen;
+    for (const std::string& line : tellRecord(record))
+        seen += std::regex_replace(line, slot, "") + "\n";
+    return seen;
+}
+
+std::vector<Went> outcomes(const World& w, const odds::Move& m,
+                           const std::vector<odds::Cell>& cells) {
+    std::vector<Went> out;
+    std::vector<std::vector<std::size_t>> paths{{}};
+    Table t;
+    t.dice.cells = &cells;
+    while (!paths.empty()) {
+        const auto path = paths.back();
+        paths.pop_back();
+        static_cast<BattleState&>(t.battle) = w.state;
+        t.cards = w.cards;
+        t.battle.record.clear();
+        t.dice.path = path;
+        t.dice.at = 0;
+        try {
+            odds::play(t.battle, m);
+        } catch (const Table::Prefix::Deeper&) {
+            for (std::size_t c = 0; c < cells.size(); ++c) {
+                auto longer = path;
+                longer.push_back(c);
+                paths.push_back(longer);
+            }
+            continue;
+        }
+        double p = 1;
+        for (std::size_t c : path)
+            p *= cells[c].probability;
+        out.push_back({p, {w.weight * p, t.battle, t.cards}, seenOf(t.battle.record)});
+    }
+    return out;
+}
+
+double bestOf(const std::vector<World>& worlds, const std::vector<odds::Cell>& cells);
+
+double chanceOf(const std::vector<World>& worlds, const odds::Move& m,
+                const std::vector<odds::Cell>& cells) {
+    std::map<std::string, std::vector<World>> seen;
+    double all = 0, won = 0;
+    for (const World& w : worlds) {
+        all += w.weight;
+        for (Went& o : outcomes(w, m, cells)) {
+            if (o.after.state.decided)
+                won += *o.after.state.decided == Ending::defenderCannotMatch ? o.after.weight : 0;
+            else
+                seen[o.seen].push_back(std::move(o.after));
+        }
+    }
+    for (const auto& [text, group] : seen) {
+        double weight = 0;
+        for (const World& w : group)
+            weight += w.weight;
+        won += weight * bestOf(group, cells);
+    }
+    return won / all;
+}
+
+std::vector<odds::Move> movesOf(const World& w) {
+    Table t;
+    static_cast<BattleState&>(t.battle) = w.state;
+    t.cards = w.cards;
+    return odds::movesOf(t.battle);
+}
+
+double bestOf(const std::vector<World>& worlds, const std::vector<odds::Cell>& cells) {
+    double best = 0;
+    for (const odds::Move& m : movesOf(worlds.front()))
+        best = std::max(best, chanceOf(worlds, m, cells));
+    return best;
+}
+
+// The defender's hands as the deck deals them: every set of physical cards the attacker's
+// hand leaves, counted by what it holds.
+std::map<odds::Counts, double> deals(const odds::Counts& attacker, int cards) {
+    std::vector<int> left;
+    for (std::size_t k = 0; k < attacker.size(); ++k)
+        for (int n = attacker[k]; n < odds::deckCopies[k]; ++n)
+            left.push_back(static_cast<int>(k));
+    std::map<odds::Counts, double> out;
+    std::vector<std::size_t> pick(static_cast<std::size_t>(cards));
+    const auto deal = [&](auto& self, std::size_t i, std::size_t from) -> void {
+        if (i == pick.size()) {
+            odds::Counts c{};
+            for (std::size_t j : pick)
+                ++c[static_cast<std::size_t>(left[j])];
+            out[c] += 1;
+            return;
+        }
+        for (std::size_t j = from; j < left.size(); ++j) {
+            pick[i] = j;
+            self(self, i + 1, j + 1);
+        }
+    };
+    deal(deal, 0, 0);
+    return out;
+}
+
+struct Case {
+    const char* what;
+    std::vector<std::string> attacker;
+    int defenderCards, attackerRating, defenderRating;
+    General general;
+    friend void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
+};
+
+std::vector<World> startWorlds(const Case& c) {
+    std::vector<World> worlds;
+    for (const auto& [hand, weight] : deals(oddstest::counts(c.attacker), c.defenderCards)) {
+        Table t;
+        t.battle.Form_Load();
+        odds::setPosition(t.battle, oddstest::counts(c.attacker), hand, c.attackerRating,
+                          c.defenderRating, c.general);
+        worlds.push_back({weight, t.battle, t.cards});
+    }
+    return worlds;
+}
+
+odds::History startHistory(const Case& c) {
+    odds::History h;
+    h.attackerDealt = oddstest::counts(c.attacker);
+    h.defenderCards = c.defenderCards;
+    h.attackerRating = c.attackerRating;
+    h.defenderRating = c.defenderRating;
+    h.general = c.general;
+    return h;
+}
+
+class NoLook : public testing::TestWithParam<Case> {};
+
+TEST_P(NoLook, EveryWayAsThePlainRecursionHasIt) {
+    const Case& c = GetParam();
+    const auto cells = odds::battleCells(c.attackerRating, c.defenderRating);
+    const std::vector<World> worlds = startWorlds(c);
+    odds::NoLookSearch search(c.attackerRating, c.defenderRating);
+    const auto choices = search.advise(odds::beliefOf(startHistory(c), search.player()));
+    const auto moves = movesOf(worlds.front());
+    ASSERT_EQ(choices.size(), moves.size());
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        EXPECT_EQ(choices[i].move, moves[i]);
+        EXPECT_NEAR(choices[i].chance, chanceOf(worlds, moves[i], cells), 1e-12)
+            << choices[i].name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hands, NoLook,
+    testing::Values(Case{"two against two", {Probe, Reserve}, 2, 3, 2, General::none},
+                    Case{"three against two, the defender's general",
+                         {FlankLeft, FlankRight, Envelopment},
+                         2,
+                         2,
+                         4,
+                         General::defender},
+                    Case{"three against three, the attacker's general",
+                         {FrontalAssault, Probe, Reserve},
+                         3,
+                         4,
+                         1,
+                         General::attacker},
+                    Case{"two against four", {Envelopment, FlankLeft}, 4, 5, 3, General::none},
+                    Case{"four against three",
+                         {FlankLeft, FrontalAssault, FrontalAssault, Reserve},
+                         3,
+                         1,
+                         5,
+                         General::defender}));
+
+} // namespace
