@@ -187,38 +187,66 @@ NoLookSearch::Node NoLookSearch::adopt(const Belief& b) {
     return n;
 }
 
-double NoLookSearch::moveValue(const Node& n, const Move& m) {
+double NoLookSearch::Spread::bound() const {
+    double w = won;
+    for (const Group& g : groups)
+        w += g.weight;
+    return w / all;
+}
+
+std::vector<NoLookSearch::Spread> NoLookSearch::spreads(const Node& n,
+                                                        const std::vector<Move>& moves) {
     // Each hand is played with every outcome of the dice; outcomes that show the attacker the
     // same lead to one position, where only the hands that showed it remain. A sight comes
     // about with the same chance on every hand that can show it (the dice do not depend on
     // the hand), so the hands keep their weights from the deal.
-    struct Group {
-        Public after;
-        std::vector<std::uint32_t> hands;
-        double weight = 0;
-    };
-    std::map<Sight, Group> groups;
-    double all = 0, won = 0;
+    std::vector<std::map<Sight, Spread::Group>> groups(moves.size());
+    std::vector<Spread> out(moves.size());
     for (const std::uint32_t i : n.hands) {
         checkStop();
         const double w = weights_[i];
-        all += w;
-        player_.each(n.at, hands_[i], m, [&](const Outcome& o) {
-            if (o.decided) {
-                if (*o.decided == Ending::defenderCannotMatch)
-                    won += w * o.probability;
-                return;
-            }
-            Group& g = groups[o.sight];
-            if (g.hands.empty() || g.hands.back() != i)
-                g.hands.push_back(i);
-            g.after = o.after;
-            g.weight += w * o.probability;
-        });
+        for (std::size_t j = 0; j < moves.size(); ++j) {
+            Spread& s = out[j];
+            s.all += w;
+            player_.each(n.at, hands_[i], moves[j], [&](const Outcome& o) {
+                if (o.decided) {
+                    if (*o.decided == Ending::defenderCannotMatch)
+                        s.won += w * o.probability;
+                    return;
+                }
+                Spread::Group& g = groups[j][o.sight];
+                if (g.hands.empty() || g.hands.back() != i)
+                    g.hands.push_back(i);
+                g.after = o.after;
+                g.weight += w * o.probability;
+            });
+        }
     }
-    for (auto& [sight, g] : groups)
+    for (std::size_t j = 0; j < moves.size(); ++j) {
+        for (auto& [sight, g] : groups[j])
+            out[j].groups.push_back(std::move(g));
+        // The likeliest positions first: they narrow the bound the most.
+        std::stable_sort(out[j].groups.begin(), out[j].groups.end(),
+                         [](const Spread::Group& x, const Spread::Group& y) {
+                             return x.weight > y.weight;
+                         });
+    }
+    return out;
+}
+
+double NoLookSearch::finish(Spread& s, double bar) {
+    // Cut with a margin for rounding, so that only a clearly worse way is left unfinished.
+    double open = 0;
+    for (const Spread::Group& g : s.groups)
+        open += g.weight;
+    double won = s.won;
+    for (Spread::Group& g : s.groups) {
+        if ((won + open) / s.all < bar - 1e-9)
+            return (won + open) / s.all;
+        open -= g.weight;
         won += g.weight * value({g.after, std::move(g.hands)}).chance;
-    return won / all;
+    }
+    return won / s.all;
 }
 
 const NoLookSearch::Known& NoLookSearch::value(const Node& n) {
@@ -228,13 +256,25 @@ const NoLookSearch::Known& NoLookSearch::value(const Node& n) {
     if (auto it = memo_.find(key); it != memo_.end())
         return it->second;
     const std::vector<Move> moves = movesOf(player_.setUp(n.at, hands_[n.hands.front()]));
+    // Every way's immediate outcomes first; then the ways by the most they can give, so that
+    // a good way comes early and the others are cut short once they cannot beat it. The best
+    // way stays the first in list order among those tied for the highest chance.
+    std::vector<Spread> all = spreads(n, moves);
+    std::vector<std::uint32_t> order;
+    for (std::uint32_t i = 0; i < moves.size(); ++i)
+        order.push_back(i);
+    std::vector<double> bounds;
+    for (const Spread& s : all)
+        bounds.push_back(s.bound());
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::uint32_t x, std::uint32_t y) { return bounds[x] > bounds[y]; });
     Known k{-1, 0};
-    for (std::uint32_t i = 0; i < moves.size(); ++i) {
-        const double v = moveValue(n, moves[i]);
-        if (v > k.chance + tieTolerance)
-            k = {v, i};
-        if (k.chance >= 1)
+    for (const std::uint32_t i : order) {
+        if (bounds[i] < k.chance - 1e-9)
             break;
+        const double v = finish(all[i], k.chance);
+        if (v > k.chance + tieTolerance || (v >= k.chance - tieTolerance && i < k.best))
+            k = {std::max(v, k.chance), i};
     }
     return memo_.emplace(std::move(key), k).first->second;
 }
@@ -242,10 +282,12 @@ const NoLookSearch::Known& NoLookSearch::value(const Node& n) {
 std::vector<Choice> NoLookSearch::advise(const Belief& b) {
     const Node n = adopt(b);
     const General g = n.at.general;
+    const std::vector<Move> moves = movesOf(player_.setUp(n.at, hands_[n.hands.front()]));
+    std::vector<Spread> all = spreads(n, moves);
     std::vector<Choice> out;
-    for (const Move& m : movesOf(player_.setUp(n.at, hands_[n.hands.front()]))) {
-        const double c = moveValue(n, m);
-        out.push_back({m, moveName(m, g), c, c, c, 0});
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        const double c = finish(all[i], 0);
+        out.push_back({moves[i], moveName(moves[i], g), c, c, c, 0});
     }
     return out;
 }

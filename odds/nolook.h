@@ -84,9 +84,25 @@ class NoLookSearch {
     struct KeyHash {
         std::size_t operator()(const std::vector<std::uint32_t>& k) const;
     };
+    /// What one way of playing at a position comes to before the positions it leads to are
+    /// worked out: the weight of the battles it wins at once, and the positions it leads to.
+    struct Spread {
+        struct Group {
+            Public after;
+            std::vector<std::uint32_t> hands;
+            double weight = 0;
+        };
+        double all = 0, won = 0;
+        std::vector<Group> groups;
+        /// The chance it gives at most: every position it leads to won.
+        double bound() const;
+    };
     Node adopt(const Belief& b);
     const Known& value(const Node& n);
-    double moveValue(const Node& n, const Move& m);
+    /// Each way's spread, the hands played one after another.
+    std::vector<Spread> spreads(const Node& n, const std::vector<Move>& moves);
+    /// The chance of a way; once it can no longer reach `bar`, a bound below `bar`.
+    double finish(Spread& s, double bar);
     void checkStop();
 
     int attackerRating_, defenderRating_;

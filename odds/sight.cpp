@@ -104,6 +104,7 @@ PickPlayer::PickPlayer(int attackerRating, int defenderRating)
     paths_ = std::make_unique<Paths>(dice_);
     battle_ = std::make_unique<Battle>(cards_, *paths_, questions_, pursuit_);
     paths_->attach(*battle_);
+    start_ = std::make_unique<Battle>(startCards_, *paths_, questions_, pursuit_);
     battle_->Form_Load();
     // Nobody reads the replays' captions; their record is what the attacker sees.
     battle_->writeCaptions = false;
@@ -112,6 +113,7 @@ PickPlayer::PickPlayer(int attackerRating, int defenderRating)
 PickPlayer::~PickPlayer() = default;
 
 const Battle& PickPlayer::setUp(const Public& at, const Counts& dealt) {
+    startAt_.reset();
     Counts held{};
     for (std::size_t k = 0; k < held.size(); ++k) {
         held[k] = dealt[k] - at.defenderPlayed[k];
@@ -123,13 +125,26 @@ const Battle& PickPlayer::setUp(const Public& at, const Counts& dealt) {
     return *battle_;
 }
 
-Outcome PickPlayer::outcome(double probability) const {
+void PickPlayer::restore(const Public& at, const Counts& dealt) {
+    if (!startAt_ || startAt_->first != at || startAt_->second != dealt) {
+        setUp(at, dealt);
+        copyPlay(*start_, *battle_);
+        startAt_.emplace(at, dealt);
+        return;
+    }
+    copyPlay(*battle_, *start_);
+    battle_->record.clear();
+}
+
+Outcome PickPlayer::outcome(double probability, const Counts& dealt) const {
     const Battle& b = *battle_;
     Outcome o;
     o.probability = probability;
     o.decided = b.decided;
     o.after.attacker = countsOf(b.cards.attackerHand, b.attackerCount);
-    o.after.defenderPlayed = countsOf(b.cards.defenderHand, b.defenderCount);
+    const Counts held = countsOf(b.cards.defenderHand, b.defenderCount);
+    for (std::size_t k = 0; k < dealt.size(); ++k)
+        o.after.defenderPlayed[k] = dealt[k] - held[k];
     o.after.general = generalOf(b);
     o.sight = sightOf(b.record);
     return o;
@@ -138,14 +153,11 @@ Outcome PickPlayer::outcome(double probability) const {
 void PickPlayer::each(const Public& at, const Counts& dealt, const Move& m,
                       const std::function<void(const Outcome&)>& f) {
     do {
-        setUp(at, dealt);
+        restore(at, dealt);
         paths_->start();
         play(*battle_, m);
         ++replays_;
-        Outcome o = outcome(paths_->finish());
-        for (std::size_t k = 0; k < dealt.size(); ++k)
-            o.after.defenderPlayed[k] = dealt[k] - o.after.defenderPlayed[k];
-        f(o);
+        f(outcome(paths_->finish(), dealt));
     } while (paths_->advance());
 }
 
@@ -161,10 +173,7 @@ Outcome PickPlayer::withDice(const Public& at, const Counts& dealt, const Move& 
     }
     paths_->given_ = nullptr;
     ++replays_;
-    Outcome o = outcome(1);
-    for (std::size_t k = 0; k < dealt.size(); ++k)
-        o.after.defenderPlayed[k] = dealt[k] - o.after.defenderPlayed[k];
-    return o;
+    return outcome(1, dealt);
 }
 
 } // namespace odds

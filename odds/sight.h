@@ -65,7 +65,9 @@ class PickPlayer {
 
   private:
     class Paths;
-    Outcome outcome(double probability) const;
+    Outcome outcome(double probability, const Counts& dealt) const;
+    /// Sets the battle at a position, from a copy kept of the last one set up.
+    void restore(const Public& at, const Counts& dealt);
     int attackerRating_, defenderRating_;
     Dice dice_;
     std::unique_ptr<Paths> paths_;
@@ -73,6 +75,10 @@ class PickPlayer {
     NoQuestions questions_;
     NoPursuit pursuit_;
     std::unique_ptr<Battle> battle_;
+    // The last position set up, kept to start each outcome of the dice from.
+    Cards startCards_;
+    std::unique_ptr<Battle> start_;
+    std::optional<std::pair<Public, Counts>> startAt_;
     std::uint64_t replays_ = 0;
 };
 
