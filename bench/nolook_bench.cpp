@@ -7,6 +7,7 @@
 //                                                 times of those that were
 #include "bench/hardest.h"
 #include "odds/nolook.h"
+#include "odds/nolookplay.h"
 
 #include <benchmark/benchmark.h>
 
@@ -57,6 +58,24 @@ void NoLook(benchmark::State& state) {
     }
 }
 BENCHMARK(NoLook)->DenseRange(2, 5)->Unit(benchmark::kMillisecond);
+
+// The estimate beyond the exact search's reach: one battle a way at the start of a random deal
+// of N cards a side, the search's kept chances carried from one battle to the next as in one
+// advice.
+void Estimate(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    std::mt19937 rng(20270101);
+    const bench::Hard h = bench::randomDeal(n, rng);
+    odds::NoLookSearch search(h.attackerRating, h.defenderRating);
+    const odds::Belief b = odds::beliefOf(startOf(h), search.player());
+    std::uint64_t seed = 1;
+    std::int64_t battles = 0;
+    for (auto _ : state)
+        battles += odds::estimateWithout(b, h.attacker, search, 1, std::nullopt, seed++).battles;
+    state.counters["battles/s"] =
+        benchmark::Counter(static_cast<double>(battles), benchmark::Counter::kIsRate);
+}
+BENCHMARK(Estimate)->Arg(8)->Arg(12)->Arg(20)->Unit(benchmark::kMicrosecond);
 
 int survey(int n, int deals, unsigned seed, double limit) {
     std::mt19937 rng(seed);

@@ -111,11 +111,32 @@ Belief beliefOf(const History& h, PickPlayer& player) {
         if (available[k] < 0)
             throw NoSuchBattle("the attacker holds more of a card than the deck has");
     }
+    // Every card the defender matched or played with was in his hand: only the rest of it is
+    // unknown.
+    Counts played{};
+    for (const History::Pick& p : h.picks)
+        for (const std::uint8_t e : p.sight)
+            if (e >> 4 == static_cast<int>(Event::matches) || e >> 4 == static_cast<int>(Event::plays))
+                ++played[e & 15];
+    Counts left{};
+    for (std::size_t k = 0; k < left.size(); ++k) {
+        left[k] = available[k] - played[k];
+        if (left[k] < 0)
+            throw NoSuchBattle("the defender played more of a card than the deck has");
+    }
+    if (total(played) > h.defenderCards)
+        throw NoSuchBattle("the defender played more cards than he was dealt");
     Belief belief;
     bool first = true;
-    eachHand(available, h.defenderCards, [&](const Counts& hand) {
+    eachHand(left, h.defenderCards - total(played), [&](const Counts& rest) {
+        Counts hand{};
+        for (std::size_t k = 0; k < hand.size(); ++k)
+            hand[k] = rest[k] + played[k];
         Public at{h.attackerDealt, {}, h.general};
         for (const History::Pick& p : h.picks) {
+            const int k = cardIndex(p.move.card);
+            if (k < 0 || at.attacker[static_cast<std::size_t>(k)] == 0)
+                throw NoSuchBattle("the attacker plays " + p.move.card + " but holds none");
             std::optional<Outcome> shown;
             player.each(at, hand, p.move, [&](const Outcome& o) {
                 if (!shown && o.sight == p.sight)

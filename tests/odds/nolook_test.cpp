@@ -3,6 +3,7 @@
 // what a pick shows (slots struck out), and no position kept; small hands only.
 #include "battle/telling.h"
 #include "odds/nolook.h"
+#include "odds/nolookplay.h"
 #include "position.h"
 
 #include <gtest/gtest.h>
@@ -185,6 +186,8 @@ odds::History startHistory(const Case& c) {
     return h;
 }
 
+double seenAverage(const Case& c);
+
 class NoLook : public testing::TestWithParam<Case> {};
 
 TEST_P(NoLook, EveryWayAsThePlainRecursionHasIt) {
@@ -195,11 +198,14 @@ TEST_P(NoLook, EveryWayAsThePlainRecursionHasIt) {
     const auto choices = search.advise(odds::beliefOf(startHistory(c), search.player()));
     const auto moves = movesOf(worlds.front());
     ASSERT_EQ(choices.size(), moves.size());
+    double best = 0;
     for (std::size_t i = 0; i < moves.size(); ++i) {
         EXPECT_EQ(choices[i].move, moves[i]);
         EXPECT_NEAR(choices[i].chance, chanceOf(worlds, moves[i], cells), 1e-12)
             << choices[i].name;
+        best = std::max(best, choices[i].chance);
     }
+    EXPECT_LE(best, seenAverage(c) + 1e-12);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -224,5 +230,143 @@ INSTANTIATE_TEST_SUITE_P(
                          1,
                          5,
                          General::defender}));
+
+// With the hand in view every later pick may use it: the average over the hands of that
+// best play is never below the no-look chance, and here clearly above it.
+double seenAverage(const Case& c) {
+    double all = 0, won = 0;
+    odds::Search seen(c.attackerRating, c.defenderRating);
+    for (const auto& [hand, weight] : deals(oddstest::counts(c.attacker), c.defenderCards)) {
+        Table t;
+        t.battle.Form_Load();
+        odds::setPosition(t.battle, oddstest::counts(c.attacker), hand, c.attackerRating,
+                          c.defenderRating, c.general);
+        double best = 0;
+        for (const odds::Choice& ch : seen.advise(t.battle))
+            best = std::max(best, ch.chance);
+        all += weight;
+        won += weight * best;
+    }
+    return won / all;
+}
+
+double noLookBest(const Case& c) {
+    odds::NoLookSearch search(c.attackerRating, c.defenderRating);
+    double best = 0;
+    for (const odds::Choice& ch : search.advise(odds::beliefOf(startHistory(c), search.player())))
+        best = std::max(best, ch.chance);
+    return best;
+}
+
+TEST(NoLookChance, BelowTheAverageOfBestPlayWithTheHandInView) {
+    const Case c{"three against three", {FlankLeft, Probe, Reserve}, 3, 3, 3, General::none};
+    const double without = noLookBest(c), with = seenAverage(c);
+    EXPECT_LT(without, with - 0.01) << without << " against " << with;
+}
+
+// After a pick the hands that could not have shown it are gone, and the others keep their
+// chance under the deal: the same as the plain recursion's worlds that told the same.
+TEST(NoLookChance, LaterInTheBattleFromWhatTheLogShowed) {
+    const Case c{"after one pick", {FlankLeft, FrontalAssault, Reserve}, 3, 3, 4, General::defender};
+    const auto cells = odds::battleCells(c.attackerRating, c.defenderRating);
+    oddstest::Position real(c.attacker, {FlankLeft, Probe, Reserve}, c.attackerRating,
+                            c.defenderRating, c.general);
+    real.battle.record.push_back(step::Drawn{3, c.attackerRating, 3, c.defenderRating,
+                                             GeneralSide::defender});
+    // Every roll fails: the defender matches and the pick ends there.
+    real.dice.values.assign(40, cells.back().value);
+    const odds::Move first{FlankLeft};
+    odds::play(real.battle, first);
+    ASSERT_FALSE(real.battle.decided);
+    const Record pick(real.battle.record.begin() + 1, real.battle.record.end());
+
+    std::vector<World> worlds;
+    for (const World& w : startWorlds(c))
+        for (Went& o : outcomes(w, first, cells))
+            if (o.seen == seenOf(pick))
+                worlds.push_back(std::move(o.after));
+    ASSERT_FALSE(worlds.empty());
+
+    odds::NoLookSearch search(c.attackerRating, c.defenderRating);
+    const odds::History seen = odds::historyOf(real.battle);
+    ASSERT_EQ(seen.picks.size(), 1U);
+    const auto choices = search.advise(odds::beliefOf(seen, search.player()));
+    const auto moves = movesOf(worlds.front());
+    ASSERT_EQ(choices.size(), moves.size());
+    for (std::size_t i = 0; i < moves.size(); ++i)
+        EXPECT_NEAR(choices[i].chance, chanceOf(worlds, moves[i], cells), 1e-12)
+            << choices[i].name;
+}
+
+TEST(NoLookChance, AHistoryNoHandCanShowIsRefused) {
+    Case c{"", {FlankLeft, Probe}, 2, 3, 3, General::none};
+    odds::History h = startHistory(c);
+    // The defender cannot match with a card the deck no longer has: every Flank Left in it
+    // would be three more than the attacker's one leaves.
+    h.picks.push_back({odds::Move{FlankLeft},
+                       {odds::event(odds::Event::matches, 1), odds::event(odds::Event::plays, 1),
+                        odds::event(odds::Event::plays, 1)}});
+    odds::PickPlayer player(3, 3);
+    EXPECT_THROW(odds::beliefOf(h, player), odds::NoSuchBattle);
+    h.picks.back() = {odds::Move{Envelopment}, {}};
+    EXPECT_THROW(odds::beliefOf(h, player), odds::NoSuchBattle);
+}
+
+// The estimate: each way's share of battles won with its Wilson interval, never above what
+// the exact search gives (it plays on by a way that does not look, never better than the
+// best), and its best mark only where the intervals part.
+TEST(NoLookEstimate, SharesWithTheirIntervalsBelowTheExactChance) {
+    const Case c{"three against three", {FlankLeft, Probe, Reserve}, 3, 3, 3, General::none};
+    odds::NoLookSearch search(c.attackerRating, c.defenderRating);
+    const odds::Belief b = odds::beliefOf(startHistory(c), search.player());
+    const auto exact = search.advise(b);
+    const odds::NoLookAdvice a =
+        odds::estimateWithout(b, oddstest::counts(c.attacker), search, 4000, std::nullopt, 7);
+    EXPECT_FALSE(a.exact);
+    ASSERT_EQ(a.choices.size(), exact.size());
+    for (std::size_t i = 0; i < exact.size(); ++i) {
+        const odds::Choice& e = a.choices[i];
+        EXPECT_EQ(e.battles, 4000) << e.name;
+        EXPECT_LE(e.low, e.chance);
+        EXPECT_LE(e.chance, e.high);
+        EXPECT_LE(e.low, exact[i].chance) << e.name;
+    }
+    EXPECT_EQ(a.battles, 4000 * static_cast<std::int64_t>(exact.size()));
+}
+
+TEST(NoLookEstimate, BestOnlyWhereTheIntervalsPart) {
+    const auto way = [](double low, double high) {
+        return odds::Choice{{}, "", (low + high) / 2, low, high, 100};
+    };
+    struct Marks {
+        std::vector<odds::Choice> choices;
+        std::vector<bool> best;
+    };
+    for (const Marks& m : {
+             Marks{{way(0.5, 0.6), way(0.3, 0.4)}, {true, false}},
+             Marks{{way(0.5, 0.6), way(0.55, 0.65)}, {false, false}},
+             Marks{{way(0.1, 0.2), way(0.7, 0.8), way(0.69, 0.71)}, {false, false, false}},
+             Marks{{way(0.1, 0.2), way(0.7, 0.8), way(0.5, 0.69)}, {false, true, false}},
+             Marks{{way(0.2, 0.3)}, {true}},
+         })
+        EXPECT_EQ(odds::estimatedBest(m.choices), m.best);
+}
+
+TEST(NoLookEstimate, GivenWhereTheExactSearchRunsOutOfTime) {
+    odds::History h;
+    h.attackerDealt = {1, 2, 2, 3, 2, 2};
+    h.defenderCards = 12;
+    h.attackerRating = 3;
+    h.defenderRating = 3;
+    odds::NoLookSearch search(3, 3);
+    odds::NoLookLimits limits;
+    limits.exact = std::chrono::milliseconds(1);
+    limits.battles = 50;
+    const odds::NoLookAdvice a = odds::adviseWithout(h, search, limits);
+    EXPECT_FALSE(a.exact);
+    EXPECT_GT(a.battles, 0);
+    for (const odds::Choice& c : a.choices)
+        EXPECT_GT(c.battles, 0) << c.name;
+}
 
 } // namespace
