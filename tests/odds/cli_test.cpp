@@ -184,14 +184,67 @@ TEST(CommandLine, HelpNamesTheBoundAndWhatBestPlayMeans) {
     }
 }
 
-TEST(CommandLine, VersionIsTheProjects) {
+TEST(CommandLine, VersionIsTheProjectsAsTextOrJson) {
+    const Outcome text = run({"--version"});
+    EXPECT_EQ(text.status, 0);
+    EXPECT_TRUE(text.err.empty());
+    EXPECT_EQ(text.out, "tarvello-odds " TARVELLO_VERSION "\n");
     for (const auto& args :
-         std::vector<std::vector<std::string>>{{"--version"}, {"setup", "--version"}}) {
+         std::vector<std::vector<std::string>>{{"--version", "--json"}, {"--json", "--version"}}) {
         const Outcome r = run(args);
         EXPECT_EQ(r.status, 0);
         EXPECT_TRUE(r.err.empty());
-        EXPECT_EQ(r.out, "tarvello-odds " TARVELLO_VERSION "\n");
+        ASSERT_FALSE(r.out.empty());
+        EXPECT_EQ(r.out.back(), '\n');
+        EXPECT_EQ(nlohmann::json::parse(r.out), nlohmann::json::parse(R"({"command": "version",
+            "program": "tarvello-odds", "version": ")" TARVELLO_VERSION R"("})"));
     }
+}
+
+std::string repeated(const std::string& text, int times) {
+    std::string s;
+    for (int i = 0; i < times; ++i)
+        s += text;
+    return s;
+}
+
+// The version goes with no command, before or after it; an argument's quote in a message
+// is cut to its start, however long the argument, so that the one line stays readable.
+INSTANTIATE_TEST_SUITE_P(
+    VersionAndLongArguments, BadArgument,
+    testing::Values(
+        Bad{{"--version", "setup"}, "--version takes only --json, not \"setup\""},
+        Bad{{"--version", "--json", "--seed", "1"}, "--version takes only --json, not \"--seed\""},
+        Bad{{"--json", "setup"}, "the command comes first"}, Bad{{"--json"}, "a command is needed"},
+        Bad{{"--version", "--version"}, "--version is given twice"},
+        Bad{appended(setupArgs, {"--version"}), "--version goes without a command"},
+        Bad{appended(adviseArgs, {"--json", "--version"}), "--version goes without a command"},
+        Bad{with(adviseArgs, "--attacker", std::string(130000, 'F')),
+            "unknown card \"" + std::string(40, 'F') + "\"... (130000 characters)"},
+        Bad{with(adviseArgs, "--defender", "Probe," + std::string(1000, '\n')),
+            "unknown card \"" + repeated("\\n", 40) + "\"... (1000 characters)"},
+        // A character of two bytes is kept whole.
+        Bad{with(adviseArgs, "--attacker", "Probe," + repeated("\xc3\xa9", 50)),
+            "\"" + repeated("\xc3\xa9", 40) + "\"... (50 characters)"},
+        Bad{with(setupArgs, "--battles", std::string(5000, '9')),
+            "--battles: " + std::string(40, '9') + "... (5000 characters) is out of range"},
+        Bad{with(setupArgs, "--seed", std::string(300, '9')),
+            "--seed: " + std::string(40, '9') + "... (300 characters) is out of range"},
+        Bad{with(adviseArgs, "--time", std::string(300, '9')),
+            "--time: " + std::string(40, '9') + "... (300 characters) is out of range"},
+        Bad{with(setupArgs, "--" + std::string(200, 'x'), "1"),
+            "unknown option \"--" + std::string(38, 'x') + "\"... (202 characters)"}));
+
+TEST(CommandLine, ALongArgumentLeavesAShortLine) {
+    for (const std::size_t length : {41UL, 1000UL, 130000UL}) {
+        const Outcome r = run(with(adviseArgs, "--attacker", std::string(length, 'x')));
+        EXPECT_EQ(r.status, 2);
+        EXPECT_LT(r.err.size(), 200U) << r.err;
+    }
+    // Up to the limit the whole argument is quoted.
+    const Outcome whole = run(with(adviseArgs, "--attacker", std::string(40, 'x')));
+    EXPECT_NE(whole.err.find("\"" + std::string(40, 'x') + "\" (the cards"), std::string::npos)
+        << whole.err;
 }
 
 std::vector<std::string> lines(const std::string& text) {
