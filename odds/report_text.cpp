@@ -38,7 +38,8 @@ std::string joined(const std::vector<std::string>& names) {
 const std::array<const char*, lossKinds> lossNames{"0", "1", "2", "3", "4",
                                                    "5", "6", "7", "8", "all units"};
 
-// The columns of a table of figures: 9 wide, wider where a figure needs it.
+// The columns of a table of figures: 9 wide, wider where a heading or a figure needs it, with
+// a blank at least before each.
 template <std::size_t n>
 std::array<std::size_t, n> widths(const std::vector<std::array<std::string, n>>& rows) {
     std::array<std::size_t, n> w;
@@ -61,6 +62,9 @@ void writeLosses(std::ostream& out, const PursuitCost& c) {
             figures[k] = percent((*row.second)[k]);
         shown.push_back(figures);
     }
+    std::array<std::string, lossKinds> heading;
+    std::copy(lossNames.begin(), lossNames.end(), heading.begin());
+    shown.push_back(heading);
     const auto w = widths(shown);
     out << std::string(14, ' ');
     for (std::size_t k = 0; k < lossKinds; ++k)

@@ -396,6 +396,61 @@ TEST(SampledAdvice, IsLabelledWithItsIntervalsAndBattles) {
     EXPECT_EQ(j.at("choices").at(0).at("best"), false);
 }
 
+// The text reads 100 % and 0 % only for what is certain, near the ends in words, and its
+// columns stay in line however wide a figure is.
+TEST(TextFigures, ReadTrueNearTheEnds) {
+    odds::AdviseRequest r;
+    r.attacker = {0, 1, 1, 1, 1, 0};
+    r.attackerRating = 3;
+    r.defenderRating = 2;
+    odds::Advised a;
+    a.advice.choices = {{{card::FlankLeft}, card::FlankLeft, 1.0},
+                        {{card::FlankRight}, card::FlankRight, 1 - 1e-9},
+                        {{card::FrontalAssault}, card::FrontalAssault, 1e-9},
+                        {{card::Probe}, card::Probe, 0.0}};
+    a.best = odds::bestOf(a.advice.choices);
+    std::ostringstream text;
+    odds::writeAdviceText(text, r, a);
+    const std::vector<std::string> shown = lines(text.str());
+    const std::vector<std::string> ways(shown.end() - 4, shown.end());
+    EXPECT_EQ(ways, (std::vector<std::string>{
+                        "  Flank Left                        100 %   best",
+                        "  Flank Right       more than 99.999999 %",
+                        "  Frontal Assault    less than 0.000001 %",
+                        "  Probe                               0 %",
+                    }))
+        << text.str();
+
+    odds::Setup setup;
+    setup.attackerCards = setup.defenderCards = 1;
+    setup.attackerRating = setup.defenderRating = 1;
+    odds::SetupFigures f;
+    f.battles = 1000000;
+    f.endings = {odds::Interval{0.9999995, 0.99999, 1}, odds::Interval{0, 0, 3.8e-6},
+                 odds::Interval{5e-7, 1e-7, 1e-5}};
+    f.pursuit[0].attacker[3] = 1e-7;
+    f.pursuit[1].loser = {0.5, 0.5};
+    std::ostringstream setupText;
+    odds::writeSetupText(setupText, setup, f);
+    const std::string out = setupText.str();
+    for (const char* figure :
+         {"  Cannot match, Attacker wins            more than 99.99 %   more than 99.99 - 100 %\n",
+          "  Unable to match, Attacker loses                      0 %   0 - less than 0.01 %\n",
+          "  No more cards to play, Attacker loses   less than 0.01 %   less than 0.01 - less than "
+          "0.01 %\n",
+          "    attacker          0        0        0 less than 0.01        0"})
+        EXPECT_NE(out.find(figure), std::string::npos) << figure << "\n" << out;
+    // Each table's figures end where its heading's names do.
+    const std::vector<std::string> all = lines(out);
+    for (std::size_t i = 0; i + 6 < all.size(); ++i) {
+        if (all[i].find("Pursuit,") == 0) {
+            for (std::size_t row = i + 2; row < i + 6; ++row)
+                EXPECT_EQ(all[row].size(), all[i + 1].size()) << all[row] << "\n" << all[i + 1];
+        }
+    }
+    EXPECT_EQ(all[4].find("share") + 6, all[5].find(" %   "));
+}
+
 // A terminal's line after the text written to it: a carriage return goes back to its start.
 std::string terminalLine(const std::string& written) {
     std::string line;
