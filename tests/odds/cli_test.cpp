@@ -181,6 +181,10 @@ TEST(CommandLine, HelpNamesTheBoundAndWhatBestPlayMeans) {
         EXPECT_TRUE(r.err.empty());
         EXPECT_NE(r.out.find("up to 10"), std::string::npos);
         EXPECT_NE(r.out.find("the first in list order on a tie"), std::string::npos);
+        // As the rules play it: the defender's empty slots never save the attacker's last card.
+        EXPECT_NE(r.out.find("attacker's last card loses whatever those slots hold"),
+                  std::string::npos);
+        EXPECT_NE(r.out.find("the exact search has three quarters of it"), std::string::npos);
     }
 }
 
