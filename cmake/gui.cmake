@@ -65,6 +65,7 @@ add_library(tarvello_windows STATIC
   battle/longentry.cpp
   battle/oddsPanel.cpp
   battle/oddswork.cpp
+  battle/picturebox.cpp
   pursuit/fmPursuit.cpp
   help/fmHelp.cpp
   help/notetext.cpp)
