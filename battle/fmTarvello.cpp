@@ -11,6 +11,7 @@
 #include "battle/longentry.h"
 #include "battle/oddsPanel.h"
 #include "battle/telling.h"
+#include "battle/waylandsurface.h"
 #include "help/fmHelp.h"
 #include "pursuit/fmPursuit.h"
 
@@ -18,7 +19,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QInputDialog>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -28,12 +28,8 @@
 #include <QRadioButton>
 #include <QShortcut>
 #include <QTimer>
-#include <QWindow>
 #include <algorithm>
-#include <dlfcn.h>
 #include <QStyleOption>
-#include <qpa/qplatformnativeinterface.h>
-#include <wayland-client-protocol.h>
 
 namespace {
 QString qs(const std::string& text) {
@@ -170,41 +166,6 @@ Option chosenOption(const std::vector<std::pair<QRadioButton*, Option>>& options
             return value;
     return Option::none;
 }
-
-// On Wayland a prompt or question takes its surface off the screen before it closes. Weston
-// gives the keyboard back to the main window only when the closed dialog's surface is gone, and
-// it keeps a surface that was on the screen until its fade-out is over, about a second:
-// meanwhile no window has the keyboard, and keys typed after the last answer are lost. A
-// surface already off the screen is not faded, and the keyboard comes back as the dialog closes.
-// The requests go through the client library the platform has loaded: linked to the program,
-// it would be loaded on X11 too, where nothing needs it.
-void leaveTheScreen(QWidget* dialog) {
-    QWindow* window = dialog->windowHandle();
-    if (!window || !QGuiApplication::platformName().startsWith(QStringLiteral("wayland")))
-        return;
-    auto* surface = static_cast<wl_proxy*>(
-        QGuiApplication::platformNativeInterface()->nativeResourceForWindow("surface", window));
-    static const auto request = [] {
-        using Request = void (*)(wl_proxy*, uint32_t, ...);
-        void* client = dlopen("libwayland-client.so.0", RTLD_LAZY | RTLD_NOLOAD);
-        return client ? reinterpret_cast<Request>(dlsym(client, "wl_proxy_marshal")) : nullptr;
-    }();
-    if (!surface || !request)
-        return;
-    request(surface, WL_SURFACE_ATTACH, nullptr, 0, 0); // no buffer: off the screen
-    request(surface, WL_SURFACE_COMMIT);
-}
-
-// However a dialog closes (a button, its key, Escape, the close box), it is hidden.
-template <typename Dialog> class LeavesTheScreenFirst : public Dialog {
-  public:
-    using Dialog::Dialog;
-    void setVisible(bool visible) override {
-        if (!visible && Dialog::isVisible())
-            leaveTheScreen(this);
-        Dialog::setVisible(visible);
-    }
-};
 } // namespace
 
 std::string DialogQuestions::inputBox(const std::string& prompt, const std::string& title,
