@@ -60,6 +60,7 @@ add_library(tarvello_windows STATIC
   app/images.cpp
   battle/accessible.cpp
   battle/cardlist.cpp
+  battle/dialogquestions.cpp
   battle/fmLog.cpp
   battle/fmTarvello.cpp
   battle/longentry.cpp
