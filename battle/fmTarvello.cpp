@@ -1,145 +1,31 @@
 #include "fmTarvello.h"
 
-#include "app/handlers.h"
 #include "app/announce.h"
 #include "app/focusmark.h"
+#include "app/handlers.h"
 #include "app/images.h"
 #include "app/look.h"
 #include "battle/accessible.h"
-#include "battle/cardlist.h"
 #include "battle/fmLog.h"
 #include "battle/oddsPanel.h"
 #include "battle/telling.h"
+#include "battle/widgets.h"
 #include "help/fmHelp.h"
 #include "pursuit/fmPursuit.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QProxyStyle>
 #include <QRadioButton>
 #include <QShortcut>
 #include <QTimer>
-#include <algorithm>
-#include <QStyleOption>
 
 namespace {
-QString qs(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
 // The battle keeps a carriage return as its line break; a label needs a line feed.
 QString captionText(const std::string& caption) {
     return qs(caption).replace(QChar(CR), QChar('\n'));
-}
-
-template <typename Kind = QLabel>
-QLabel* makeLabel(QWidget* parent, const char* name, QRect place) {
-    auto* label = new Kind(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(place);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setWordWrap(true);
-    return label;
-}
-
-QLabel* makeHeading(QWidget* parent, const char* name, const char* caption, QRect place) {
-    QLabel* label = makeLabel(parent, name, place);
-    label->setText(QString::fromLatin1(caption));
-    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    label->setFont(timesFont(15.75));
-    return label;
-}
-
-QComboBox* makeList(QWidget* parent, const char* name, const char* spoken, QRect place) {
-    auto* list = new CardList(parent);
-    list->setObjectName(QString::fromLatin1(name));
-    list->setGeometry(place);
-    list->setEditable(false);
-    list->setAccessibleName(QString::fromLatin1(spoken));
-    // The lists keep the toolkit's own colours, not the window's blue.
-    list->setPalette(QApplication::palette(list));
-    return list;
-}
-
-QGroupBox* makeFrame(QWidget* parent, const char* name, const char* caption, QRect place) {
-    auto* frame = new QGroupBox(QString::fromLatin1(caption), parent);
-    frame->setObjectName(QString::fromLatin1(name));
-    frame->setGeometry(place);
-    frame->setFont(timesFont(12));
-    return frame;
-}
-
-// The option buttons' captions were laid out for a narrower gap between the indicator and the
-// caption than some styles leave: with a 6 px gap "Flank Right" loses the end of its "t" at the
-// edge of its button.
-class OptionCaptionStyle : public QProxyStyle {
-  public:
-    int pixelMetric(PixelMetric metric, const QStyleOption* option,
-                    const QWidget* widget) const override {
-        const int value = QProxyStyle::pixelMetric(metric, option, widget);
-        return metric == PM_RadioButtonLabelSpacing ? std::min(value, 4) : value;
-    }
-};
-
-// An option button of a frame, named and captioned as the battle's table of its ways has it,
-// and noted in `buttons` with the option it stands for.
-template <typename Option, std::size_t N>
-QRadioButton* makeOption(QGroupBox* frame, const std::array<Way<Option>, N>& ways, Option option,
-                         QRect place, std::vector<std::pair<QRadioButton*, Option>>& buttons) {
-    static QProxyStyle* const style = [] {
-        auto* s = new OptionCaptionStyle();
-        s->setParent(QCoreApplication::instance()); // outlives the buttons that use it
-        return s;
-    }();
-    const auto way = std::find_if(ways.begin(), ways.end(),
-                                  [option](const Way<Option>& w) { return w.option == option; });
-    auto* button = new QRadioButton(qs(*way->card), frame);
-    button->setObjectName(QString::fromLatin1(way->control));
-    button->setGeometry(place);
-    button->setFont(timesFont(9.75));
-    button->setStyle(style);
-    buttons.emplace_back(button, option);
-    return button;
-}
-
-// Lets the menu bar be walked with the keyboard: Alt enters it, the arrows move, Return runs.
-class KeyboardMenuBarStyle : public QProxyStyle {
-  public:
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returned) const override {
-        if (hint == SH_MenuBar_AltKeyNavigation)
-            return 1;
-        return QProxyStyle::styleHint(hint, option, widget, returned);
-    }
-
-    // Entered by the keyboard, the bar's active item is drawn as while its menu is open: some
-    // styles draw a selected item only while the mouse holds it down, which leaves a keyboard
-    // user with no sign of where he is.
-    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                     const QWidget* widget) const override {
-        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
-        if (element == CE_MenuBarItem && item && widget && widget->hasFocus() &&
-            (item->state & State_Selected)) {
-            QStyleOptionMenuItem active = *item;
-            active.state |= State_Sunken;
-            QProxyStyle::drawControl(element, &active, painter, widget);
-            return;
-        }
-        QProxyStyle::drawControl(element, option, painter, widget);
-    }
-};
-
-QAction* makeAction(QObject* parent, const char* name, const char* caption) {
-    // No '&' in the captions: they read exactly as written and carry no mnemonic.
-    auto* action = new QAction(QString::fromLatin1(caption), parent);
-    action->setObjectName(QString::fromLatin1(name));
-    return action;
 }
 
 // Shows which option of a frame the battle has chosen; none chosen clears them all.

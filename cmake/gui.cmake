@@ -68,6 +68,7 @@ add_library(tarvello_windows STATIC
   battle/oddswork.cpp
   battle/picturebox.cpp
   battle/waylandsurface.cpp
+  battle/widgets.cpp
   pursuit/fmPursuit.cpp
   help/fmHelp.cpp
   help/notetext.cpp)
