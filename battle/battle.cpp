@@ -78,6 +78,8 @@ void Battle::menClear_Click() {
     shown.reset();
     decided.reset();
     record.clear();
+    // A hand dealt while it is in view is seen as it is dealt.
+    defenderSeen = lblDefenderHand.visible;
     cmbAttacker.enabled = true;
     cmbAttacker.clear();
     cmbDefender.clear();
@@ -172,7 +174,8 @@ void Battle::AttackerPlay() {
         }
     }
     rebuildAttackerList();
-    step::AttackerPlayed played{static_cast<int>(cards.roundNumber), picked, {}, {}, {}};
+    step::AttackerPlayed played{static_cast<int>(cards.roundNumber),    picked, {}, {}, {},
+                                defenderSeen || lblDefenderHand.visible};
     if (cards.attackerCard == card::Reserve) {
         played.reserveAs = frame1;
         reservePlayAs();

@@ -60,6 +60,8 @@ struct BattleState {
     /// The battle's first ending, which decides it: after "Cannot match ..., Attacker wins"
     /// with the list still enabled the battle is won, whatever a later pick shows.
     std::optional<Ending> decided;
+    /// The defender's hand has been in view since the draw (or the last Clear).
+    bool defenderSeen = false;
 };
 
 /// The main window's battle: its state and the rules themselves. The procedures take no
@@ -73,7 +75,10 @@ class Battle : public BattleState {
     void Form_Load();
     void menDraw_Click();
     void menClear_Click();
-    void menDef_Click() { lblDefenderHand.visible = true; }
+    void menDef_Click() {
+        lblDefenderHand.visible = true;
+        defenderSeen = true;
+    }
     void menHide_Click() { lblDefenderHand.visible = false; }
     void cmbAttacker_Click();
     void AttackerPlay();
