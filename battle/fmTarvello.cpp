@@ -8,6 +8,7 @@
 #include "battle/accessible.h"
 #include "battle/fmLog.h"
 #include "battle/oddsPanel.h"
+#include "battle/reviewwork.h"
 #include "battle/telling.h"
 #include "battle/widgets.h"
 #include "help/fmHelp.h"
@@ -21,6 +22,7 @@
 #include <QRadioButton>
 #include <QShortcut>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 // The battle keeps a carriage return as its line break; a label needs a line feed.
@@ -70,6 +72,7 @@ fmTarvello::fmTarvello(Battle& battle, DialogQuestions& questions, PursuitWindow
 }
 
 fmTarvello::~fmTarvello() {
+    reviewer_.reset(); // its thread gone before the window it reports to
     delete help_;
     delete log_;
 }
@@ -488,7 +491,43 @@ void fmTarvello::showState() {
 }
 
 void fmTarvello::followLog() {
+    followReview();
     if (!log_)
         return;
-    log_->follow(tellRecord(battle_.record));
+    log_->follow(review_.empty() ? tellRecord(battle_.record)
+                                 : tellWithReview(battle_.record, reviewAt_, review_));
+}
+
+void fmTarvello::followReview() {
+    const Record& record = battle_.record;
+    const bool same = record.size() >= reviewed_.size() &&
+                      std::equal(reviewed_.begin(), reviewed_.end(), record.begin());
+    if (!same) {
+        if (reviewer_)
+            reviewer_->stop();
+        reviewed_.clear();
+        reviewJob_ = 0;
+        review_.clear();
+    }
+    if (!reviewed_.empty() || !battle_.decided || !log_)
+        return;
+    if (!reviewer_)
+        reviewer_ = std::make_unique<ReviewWorker>([this](const ReviewWorker::Result& result) {
+            if (result.stopped)
+                return;
+            QMetaObject::invokeMethod(
+                this, [this, result] { reviewDone(result.job, result.lines); },
+                Qt::QueuedConnection);
+        });
+    reviewed_ = record;
+    reviewJob_ = reviewer_->start(battle_);
+}
+
+void fmTarvello::reviewDone(std::uint64_t job, const std::vector<std::string>& lines) {
+    if (job != reviewJob_)
+        return;
+    review_ = lines;
+    // After what the log has told so far, which stays as it is.
+    reviewAt_ = battle_.record.size();
+    followLog();
 }

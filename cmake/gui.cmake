@@ -66,6 +66,7 @@ add_library(tarvello_windows STATIC
   battle/longentry.cpp
   battle/oddsPanel.cpp
   battle/oddswork.cpp
+  battle/reviewwork.cpp
   battle/picturebox.cpp
   battle/waylandsurface.cpp
   battle/widgets.cpp

@@ -304,6 +304,21 @@ class BattleLogTest : public ProgramTest {
         attackerList()->showPopup();
         QTest::keyClick(attackerList()->view(), Qt::Key_Return);
     }
+    /// The two picks of TellsAScriptedBattleLineByLineAsItIsPlayed: Flank Left, then the
+    /// Reserve as Frontal Assault, which loses the battle.
+    void loseBattle() {
+        random.add({face(2), face(5), (3.5 - 1) / 6});
+        pickFirst();
+        QTest::mouseClick(child("optFA"), Qt::LeftButton);
+        random.add({(3.5 - 1) / 6});
+        pickFirst();
+        ASSERT_EQ(battle.decided, Ending::noMoreCards);
+    }
+    /// Waits for the review to follow the first `told` lines, and gives its lines.
+    QStringList waitForReview(qsizetype told) {
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(lines().size() > told, 60000); }();
+        return lines().mid(told);
+    }
     QString pursuitLine(const char* size) {
         fmPursuit* p = pursuit.window();
         return QStringLiteral("Pursue, the loser's force %1: %2; %3.")
@@ -385,6 +400,8 @@ TEST_F(BattleLogTest, TellsAScriptedBattleLineByLineAsItIsPlayed) {
     };
     EXPECT_EQ(lines(), drawn + first + second);
     ASSERT_NE(pursuit.window(), nullptr);
+    // The battle decided, the review of its picks follows.
+    const QStringList review = waitForReview(drawn.size() + first.size() + second.size());
 
     // Two presses of Pursue, one for each force size.
     random.add({face(3), face(4), face(6), face(1)});
@@ -394,10 +411,10 @@ TEST_F(BattleLogTest, TellsAScriptedBattleLineByLineAsItIsPlayed) {
     QTest::mouseClick(pursuit.window()->findChild<QPushButton*>("cmdPursue"), Qt::LeftButton);
     const QString large = pursuitLine("5+ CUs");
     EXPECT_NE(small, large);
-    EXPECT_EQ(lines(), drawn + first + second + QStringList({small, large}));
+    EXPECT_EQ(lines(), drawn + first + second + review + QStringList({small, large}));
     EXPECT_TRUE(random.values.empty());
 
-    ASSERT_EQ(changes.seen.size(), 4u); // one insertion a pick and a press
+    ASSERT_EQ(changes.seen.size(), 5u); // one insertion a pick, the review and a press
     for (const auto& c : changes.seen)
         EXPECT_EQ(c.removed, 0);
 }
@@ -433,6 +450,58 @@ TEST_F(BattleLogTest, ClearAndANewDrawStartItAfreshAndAClosedLogCatchesUp) {
     Dialogs dialogs({"<cancel>"});
     child<QAction>("menDraw")->trigger();
     EXPECT_EQ(log()->text(), "");
+}
+
+// Once the battle is decided the log reviews each pick, in lines of its own text: what the
+// attacker could know then and what the defender's hand shows, and where the battle was decided.
+TEST_F(BattleLogTest, ReviewsEveryPickOnceTheBattleIsDecided) {
+    openLog();
+    drawBattle();
+    random.add({face(2), face(5), (3.5 - 1) / 6});
+    pickFirst();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lines().size(), 8); // not decided: no review
+    QTest::mouseClick(child("optFA"), Qt::LeftButton);
+    random.add({(3.5 - 1) / 6});
+    pickFirst();
+    const QStringList review = waitForReview(12);
+    ASSERT_EQ(review.size(), 6) << review.join('\n').toStdString();
+    EXPECT_TRUE(review[0].startsWith("Review of the attacker's picks up to the one that decided"));
+    EXPECT_TRUE(review[1].startsWith("Pick 1, round 1, Flank Left: without looking "));
+    EXPECT_TRUE(review[1].contains("; with the defender's hand "));
+    EXPECT_TRUE(review[2].startsWith("Pick 2, round 3, Reserve as Frontal Assault: without "));
+    EXPECT_TRUE(review[3].startsWith("With the defender's hand, the best play gave him "));
+    EXPECT_TRUE(review[3].endsWith("he lost."));
+
+    // Copied with the rest; a press of Pursue is told after it.
+    log()->cmdCopy_Click();
+    EXPECT_TRUE(QApplication::clipboard()->text().endsWith(review.join('\n')));
+    random.add({face(3), face(4)});
+    QTest::mouseClick(pursuit.window()->findChild<QPushButton*>("cmdPursue"), Qt::LeftButton);
+    EXPECT_EQ(lines().mid(12, 6), review);
+    EXPECT_EQ(lines().size(), 19);
+}
+
+// A review still under way when the battle is cleared is given up: the next battle's log
+// holds its own review only. With the defender's hand in view the attacker could know it.
+TEST_F(BattleLogTest, AClearedBattleIsNotReviewedAndAHandInViewIsSaidSo) {
+    openLog();
+    drawBattle();
+    loseBattle();
+    window.menClear_Click();
+    EXPECT_EQ(log()->text(), "");
+
+    drawBattle();
+    window.menDef_Click();
+    loseBattle();
+    const QStringList review = waitForReview(12);
+    EXPECT_TRUE(lines()[0].startsWith("Drawn:"));
+    ASSERT_GE(review.size(), 4) << review.join('\n').toStdString();
+    // The draw shuffles the order the last one left: other hands, the same dice.
+    EXPECT_TRUE(review[1].startsWith("Pick 1, round 1, "));
+    EXPECT_TRUE(review[1].contains(", the defender's hand seen: "));
+    EXPECT_FALSE(review[1].contains("without looking"));
+    EXPECT_EQ(lines().count(review[0]), 1);
 }
 
 } // namespace
