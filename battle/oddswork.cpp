@@ -15,85 +15,42 @@ class NoDice final : public RandomSource {
 using odds::NoPursuit;
 using odds::NoQuestions;
 
-OddsWorker::OddsWorker(Done done, MakeSearch makeSearch)
-    : done_(std::move(done)), makeSearch_(std::move(makeSearch)) {
-    if (!makeSearch_)
-        makeSearch_ = [](int attacker, int defender) {
-            return std::make_unique<odds::Search>(attacker, defender);
-        };
-    thread_ = std::thread([this] { run(); });
+namespace {
+OddsWorker::MakeSearch orExact(OddsWorker::MakeSearch makeSearch) {
+    if (makeSearch)
+        return makeSearch;
+    return [](int attacker, int defender) {
+        return std::make_unique<odds::Search>(attacker, defender);
+    };
 }
+} // namespace
 
-OddsWorker::~OddsWorker() {
-    {
-        const std::lock_guard lock(mutex_);
-        quit_ = true;
-        waiting_.reset();
-        stop_ = true;
-    }
-    wake_.notify_one();
-    thread_.join();
-}
+OddsWorker::OddsWorker(Done done, MakeSearch makeSearch)
+    : done_(std::move(done)), makeSearch_(orExact(std::move(makeSearch))),
+      thread_(
+          [this](const Job& job, std::uint64_t number, const std::atomic<bool>& stop) {
+              const Result result = work(job, number, stop);
+              try {
+                  done_(result);
+              } catch (...) {
+                  // The window's side of a result cannot fail the thread.
+              }
+          },
+          // The battle the search served has ended, or is no longer shown: its tables go.
+          [this] { search_.reset(); }) {}
 
 std::uint64_t OddsWorker::start(const Battle& battle) {
-    std::uint64_t number = 0;
-    {
-        const std::lock_guard lock(mutex_);
-        number = ++lastJob_;
-        waiting_ = Job{number, battle.cards, battle};
-        stop_ = true;
-    }
-    wake_.notify_one();
-    return number;
+    return thread_.start(Job{battle.cards, battle});
 }
 
 void OddsWorker::stop() {
-    {
-        const std::lock_guard lock(mutex_);
-        waiting_.reset();
-        stop_ = true;
-        // The battle the search served has ended, or is no longer shown: its tables go.
-        drop_ = true;
-    }
-    wake_.notify_one();
+    thread_.stop(true);
 }
 
-void OddsWorker::run() {
-    for (;;) {
-        std::optional<Job> job;
-        bool drop = false;
-        {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return quit_ || waiting_ || drop_; });
-            if (quit_)
-                return;
-            drop = drop_;
-            drop_ = false;
-            if (waiting_) {
-                job = std::move(waiting_);
-                waiting_.reset();
-                // Taken under the lock: a position asked for from now on stops this one.
-                stop_ = false;
-                busy_ = true;
-            }
-        }
-        if (drop)
-            search_.reset();
-        if (!job)
-            continue;
-        const Result result = work(*job);
-        try {
-            done_(result);
-        } catch (...) {
-            // The window's side of a result cannot fail the thread.
-        }
-        busy_ = false;
-    }
-}
-
-OddsWorker::Result OddsWorker::work(const Job& job) {
+OddsWorker::Result OddsWorker::work(const Job& job, std::uint64_t number,
+                                    const std::atomic<bool>& stop) {
     Result result;
-    result.job = job.number;
+    result.job = number;
     try {
         Cards cards = job.cards;
         NoDice dice;
@@ -108,7 +65,7 @@ OddsWorker::Result OddsWorker::work(const Job& job) {
             searchRatings_[0] = ratings[0];
             searchRatings_[1] = ratings[1];
         }
-        search_->setStop(&stop_);
+        search_->setStop(&stop);
         result.choices = search_->advise(battle);
     } catch (const odds::Stopped&) {
         result.stopped = true;

@@ -16,67 +16,24 @@ class NoDice final : public RandomSource {
 } // namespace
 
 ReviewWorker::ReviewWorker(Done done, odds::ReviewLimits limits)
-    : done_(std::move(done)), limits_(limits) {
-    thread_ = std::thread([this] { run(); });
-}
-
-ReviewWorker::~ReviewWorker() {
-    {
-        const std::lock_guard lock(mutex_);
-        quit_ = true;
-        waiting_.reset();
-        stop_ = true;
-    }
-    wake_.notify_one();
-    thread_.join();
-}
+    : done_(std::move(done)), limits_(limits),
+      thread_([this](const Job& job, std::uint64_t number, const std::atomic<bool>& stop) {
+          const Result result = work(job, number, stop);
+          try {
+              done_(result);
+          } catch (...) {
+              // The window's side of a result cannot fail the thread.
+          }
+      }) {}
 
 std::uint64_t ReviewWorker::start(const Battle& battle) {
-    std::uint64_t number = 0;
-    {
-        const std::lock_guard lock(mutex_);
-        number = ++lastJob_;
-        waiting_ = Job{number, battle.cards, battle};
-        stop_ = true;
-    }
-    wake_.notify_one();
-    return number;
+    return thread_.start(Job{battle.cards, battle});
 }
 
-void ReviewWorker::stop() {
-    {
-        const std::lock_guard lock(mutex_);
-        waiting_.reset();
-        stop_ = true;
-    }
-    wake_.notify_one();
-}
-
-void ReviewWorker::run() {
-    for (;;) {
-        std::optional<Job> job;
-        {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return quit_ || waiting_; });
-            if (quit_)
-                return;
-            job = std::move(waiting_);
-            waiting_.reset();
-            // Taken under the lock: a battle asked for from now on stops this one.
-            stop_ = false;
-        }
-        const Result result = work(*job);
-        try {
-            done_(result);
-        } catch (...) {
-            // The window's side of a result cannot fail the thread.
-        }
-    }
-}
-
-ReviewWorker::Result ReviewWorker::work(const Job& job) {
+ReviewWorker::Result ReviewWorker::work(const Job& job, std::uint64_t number,
+                                        const std::atomic<bool>& stop) const {
     Result result;
-    result.job = job.number;
+    result.job = number;
     try {
         Cards cards = job.cards;
         NoDice dice;
@@ -84,7 +41,7 @@ ReviewWorker::Result ReviewWorker::work(const Job& job) {
         odds::NoPursuit pursuit;
         Battle battle(cards, dice, questions, pursuit);
         static_cast<BattleState&>(battle) = job.state;
-        result.lines = odds::reviewLines(odds::reviewOf(battle, limits_, &stop_));
+        result.lines = odds::reviewLines(odds::reviewOf(battle, limits_, &stop));
     } catch (const odds::Stopped&) {
         result.stopped = true;
         result.lines.clear();

@@ -2,16 +2,12 @@
 // The review of a decided battle worked out away from the window: a thread of its own, one
 // battle at a time, the latest asked for. Plain C++ on the core and the odds.
 #include "battle/battle.h"
+#include "battle/jobthread.h"
 #include "odds/review.h"
 
-#include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <mutex>
-#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 class ReviewWorker {
@@ -28,35 +24,24 @@ class ReviewWorker {
     using Done = std::function<void(const Result&)>;
 
     explicit ReviewWorker(Done done, odds::ReviewLimits limits = {});
-    /// Stops the review under way and waits for the thread.
-    ~ReviewWorker();
-    ReviewWorker(const ReviewWorker&) = delete;
-    ReviewWorker& operator=(const ReviewWorker&) = delete;
 
     /// Asks for the review of a decided battle as it stands now, worked out on a copy of it;
     /// one under way or waiting is given up. Gives the job's number, which its Result carries.
     std::uint64_t start(const Battle& battle);
     /// Gives up the review under way and any waiting.
-    void stop();
+    void stop() { thread_.stop(); }
 
   private:
     struct Job {
-        std::uint64_t number = 0;
         Cards cards;
         BattleState state;
     };
-    void run();
-    Result work(const Job& job);
+    Result work(const Job& job, std::uint64_t number, const std::atomic<bool>& stop) const;
 
     Done done_;
     odds::ReviewLimits limits_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::optional<Job> waiting_;
-    std::uint64_t lastJob_ = 0;
-    bool quit_ = false;
-    std::atomic<bool> stop_{false};
-    std::thread thread_; // last: started once everything it uses is there
+    // Last: its thread stops and goes before what it uses.
+    JobThread<Job> thread_;
 };
 
 /// The battle's telling with the review's lines after the first `at` steps of its record: where
