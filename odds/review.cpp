@@ -4,12 +4,16 @@
 #include "figures.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <stdexcept>
 
 namespace odds {
 
 namespace {
+using Clock = std::chrono::steady_clock;
+using Ms = std::chrono::milliseconds;
+
 // Chances closer than this are one: what is left is the rounding of their sums.
 constexpr double nil = 1e-9;
 
@@ -30,6 +34,13 @@ PickFigures figuresOf(const std::vector<Choice>& choices, const Move& played, bo
             f.playedBest = exact ? best[i] : i == top;
         }
     return f;
+}
+
+int total(const Counts& c) {
+    int n = 0;
+    for (int v : c)
+        n += v;
+    return n;
 }
 
 // The defender's hand as dealt: what he holds now and every card he matched or played with.
@@ -61,6 +72,7 @@ Review reviewOf(const Battle& b, const ReviewLimits& limits, const std::atomic<b
     Review r;
     r.won = *b.decided == Ending::defenderCannotMatch;
     Public at{h.attackerDealt, {}, h.general};
+    Ms budget = limits.exactBudget;
     for (std::size_t i = 0; i < h.picks.size(); ++i) {
         const Move& m = h.picks[i].move;
         PickReview pick;
@@ -84,7 +96,18 @@ Review reviewOf(const Battle& b, const ReviewLimits& limits, const std::atomic<b
         } else {
             History before = h;
             before.picks.resize(i);
-            const NoLookAdvice a = adviseWithout(before, blind, limits.withoutLooking, stop);
+            NoLookLimits l = limits.withoutLooking;
+            const bool small =
+                std::max(total(at.attacker), h.defenderCards - total(at.defenderPlayed)) <=
+                estimateExactReach;
+            if (!small)
+                l.exact = std::min(l.exact, budget);
+            const auto begun = Clock::now();
+            const NoLookAdvice a = adviseWithout(before, blind, l, stop);
+            const auto spent =
+                a.exact ? std::chrono::duration_cast<Ms>(Clock::now() - begun) : l.exact;
+            if (!small)
+                budget -= std::min(budget, spent);
             pick.known = figuresOf(a.choices, m, a.exact, a.battles);
         }
 
