@@ -146,6 +146,50 @@ INSTANTIATE_TEST_SUITE_P(Battles, Review,
                              return n;
                          });
 
+// Beyond the exact search's budget, a pick on large hands gets the estimate without looking,
+// with its intervals, and its line says so; with the hand the figures stay exact.
+TEST(ReviewOf, LargeHandsPastTheBudgetAreEstimated) {
+    const Fought f{
+        "eight a side",
+        {Envelopment, FlankLeft, FlankLeft, FlankRight, FrontalAssault, FrontalAssault, Probe,
+         Reserve},
+        {FlankLeft, FlankRight, FlankRight, FrontalAssault, FrontalAssault, Probe, Probe, Reserve},
+        3,
+        3,
+        General::none,
+        3};
+    Battle_ real(f);
+    real.play(f, 99);
+    ASSERT_TRUE(real.p.battle.decided);
+    odds::ReviewLimits limits;
+    limits.withoutLooking.estimate = std::chrono::milliseconds(600000); // the battles end it
+    limits.withoutLooking.battles = 40;
+    limits.exactBudget = std::chrono::milliseconds(0);
+    const odds::Review r = odds::reviewOf(real.p.battle, limits);
+    const auto lines = odds::reviewLines(r);
+    const odds::PickFigures& first = r.picks.front().known;
+    EXPECT_FALSE(first.exact);
+    ASSERT_TRUE(first.played);
+    EXPECT_GT(first.battles, 0);
+    EXPECT_EQ(first.played->battles, 40);
+    EXPECT_LE(first.played->low, first.played->chance);
+    EXPECT_LE(first.played->chance, first.played->high);
+    EXPECT_TRUE(r.picks.front().withHand.exact);
+    EXPECT_NE(lines.at(1).find(": without looking estimated over " + std::to_string(first.battles) +
+                               " battles, "),
+              std::string::npos)
+        << lines.at(1);
+}
+
+TEST(ReviewOf, GivesUpOnceStopped) {
+    const Fought f{"", {FlankLeft, Probe}, {FlankLeft, Probe}, 3, 3, General::none, 2};
+    Battle_ real(f);
+    real.play(f, 99);
+    ASSERT_TRUE(real.p.battle.decided);
+    const std::atomic<bool> stop{true};
+    EXPECT_THROW(odds::reviewOf(real.p.battle, {}, &stop), odds::Stopped);
+}
+
 TEST(ReviewOf, RefusesABattleNotDecided) {
     oddstest::Position p({FlankLeft, Probe}, {FrontalAssault, Probe}, 3, 3);
     EXPECT_THROW(odds::reviewOf(p.battle), std::logic_error);
