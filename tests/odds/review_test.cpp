@@ -74,7 +74,10 @@ TEST_P(Review, EachPickAsTheSearchesGiveItThen) {
     Battle_ real(f);
     real.play(f, 99);
     ASSERT_TRUE(real.p.battle.decided);
-    const odds::Review r = odds::reviewOf(real.p.battle);
+    // Exact on these small hands however slow the machine.
+    odds::ReviewLimits limits;
+    limits.withoutLooking.exact = std::chrono::minutes(10);
+    const odds::Review r = odds::reviewOf(real.p.battle, limits);
     ASSERT_EQ(r.picks.size(), real.moves.size());
     EXPECT_EQ(r.won, *real.p.battle.decided == Ending::defenderCannotMatch);
 
@@ -103,7 +106,8 @@ TEST_P(Review, EachPickAsTheSearchesGiveItThen) {
             continue;
         }
         odds::NoLookSearch blind(f.attackerRating, f.defenderRating);
-        const odds::NoLookAdvice a = odds::adviseWithout(odds::historyOf(twin.p.battle), blind, {});
+        const odds::NoLookAdvice a =
+            odds::adviseWithout(odds::historyOf(twin.p.battle), blind, limits.withoutLooking);
         ASSERT_TRUE(a.exact);
         ASSERT_TRUE(p.known.exact);
         ASSERT_TRUE(p.known.played);
@@ -164,6 +168,7 @@ TEST(ReviewOf, LargeHandsPastTheBudgetAreEstimated) {
     odds::ReviewLimits limits;
     limits.withoutLooking.estimate = std::chrono::milliseconds(600000); // the battles end it
     limits.withoutLooking.battles = 40;
+    limits.withoutLooking.exact = std::chrono::minutes(10); // on the small hands at the end
     limits.exactBudget = std::chrono::milliseconds(0);
     const odds::Review r = odds::reviewOf(real.p.battle, limits);
     const auto lines = odds::reviewLines(r);
