@@ -20,8 +20,11 @@ namespace {
 // Chances that differ by no more than the rounding of their sums are a tie for the best.
 constexpr double tieTolerance = 1e-12;
 
-const QString needHand =
-    QStringLiteral("The odds need the defender's hand: Play > View Defender shows it.");
+// Which figures the panel shows, the first line says: worked out with the defender's hand in
+// view, or without looking at it, exactly or by an estimate.
+const QString withHand = QStringLiteral("Best, hand in view");
+const QString withoutLooking = QStringLiteral("Best, not looking");
+const QString estimated = QStringLiteral("Estimate, not looking");
 const QString drawFirst = QStringLiteral("Draw a battle to see the odds.");
 const QString workingOut = QStringLiteral("Working out the odds ...");
 const QString battleWon = QStringLiteral("The battle is won.");
@@ -35,6 +38,20 @@ QString qs(const std::string& text) {
 
 QString percent(double chance) {
     return QString::number(100 * chance, 'f', 1) + QStringLiteral(" %");
+}
+
+// How far the estimates may lie from the truth: the widest side of any way's 95 % interval
+// (a Wilson interval is not quite centred on its share).
+QString estimateMargin(const std::vector<odds::Choice>& choices) {
+    double half = 0;
+    for (const odds::Choice& c : choices)
+        half = std::max({half, c.high - c.chance, c.chance - c.low});
+    return QStringLiteral(" \u00b1") + QString::number(100 * half, 'f', 1) + QStringLiteral(" %");
+}
+
+QString interval(const odds::Choice& c) {
+    return QStringLiteral("95 % interval ") + QString::number(100 * c.low, 'f', 1) +
+           QStringLiteral(" to ") + percent(c.high);
 }
 
 // How a way of playing reads: under the heading of the card's ways where it has several,
@@ -62,16 +79,15 @@ WayWords wordsOf(const odds::Move& m, bool general) {
     return {{}, {}, qs(m.card), qs(m.card)};
 }
 
-double bestOf(const std::vector<odds::Choice>& choices) {
-    double best = 0;
-    for (const odds::Choice& c : choices)
-        best = std::max(best, c.chance);
-    return best;
+// The way with the highest chance (the first of a tie).
+const odds::Choice& highestOf(const std::vector<odds::Choice>& choices) {
+    std::size_t top = 0;
+    for (std::size_t i = 1; i < choices.size(); ++i)
+        if (choices[i].chance > choices[top].chance + tieTolerance)
+            top = i;
+    return choices[top];
 }
 
-bool isBest(const odds::Choice& c, double best) {
-    return c.chance >= best - tieTolerance;
-}
 } // namespace
 
 QRect oddsPanelPlace() {
@@ -117,6 +133,12 @@ void OddsPanel::startWorker(OddsWorker::MakeSearch makeSearch) {
                 Qt::QueuedConnection);
         },
         std::move(makeSearch));
+    worker_->useLimits(limits_);
+}
+
+void OddsPanel::useLimits(const odds::NoLookLimits& limits) {
+    limits_ = limits;
+    worker_->useLimits(limits);
 }
 
 void OddsPanel::useSearch(OddsWorker::MakeSearch makeSearch) {
@@ -131,16 +153,14 @@ void OddsPanel::useSearch(OddsWorker::MakeSearch makeSearch) {
 OddsPanel::~OddsPanel() = default;
 
 OddsPanel::Position OddsPanel::positionOf(const Battle& b) {
-    return {b.cards.attackerHand, b.cards.defenderHand, b.cards.roundNumber, b.attackerCount,
-            b.defenderCount,      b.attackerTactical,   b.defenderTactical,  b.generalSide,
-            b.cmbAttacker.items,  b.cmbDefender.items};
+    return {b.cards.attackerHand,     b.cards.defenderHand, b.cards.roundNumber, b.attackerCount,
+            b.defenderCount,          b.attackerTactical,   b.defenderTactical,  b.generalSide,
+            b.cmbAttacker.items,      b.cmbDefender.items,  b.lblDefenderHand.visible};
 }
 
 void OddsPanel::follow() {
-    // The chances are worked out from the defender's cards: while his hand is hidden they
-    // would give it away.
-    if (!battle_.lblDefenderHand.visible)
-        return say(needHand);
+    // With the defender's hand hidden the chances are those without looking, worked out from
+    // what the play has shown (the worker never sees the hidden hand).
     if (battle_.decided)
         return say(*battle_.decided == Ending::defenderCannotMatch ? battleWon : battleLost);
     if (battle_.cmbAttacker.items.empty() || !battle_.cmbAttacker.enabled)
@@ -188,16 +208,22 @@ void OddsPanel::showResult(const OddsWorker::Result& result) {
     resultFor_ = workingOn_;
     workingOn_.reset();
     choices_ = result.choices;
+    best_ = result.best;
+    handSeen_ = result.handSeen;
+    exact_ = result.exact;
     showChoices();
 }
 
 void OddsPanel::showChoices() {
     notice_.clear();
     const bool general = resultFor_->generalSide == "a";
-    const double best = bestOf(choices_);
-    QStringList lines{QStringLiteral("Best play wins\t") + percent(best)};
+    // An estimate has no best chance to give: its first line says how close its shares are.
+    QStringList lines{exact_ ? (handSeen_ ? withHand : withoutLooking) + QLatin1Char('\t') +
+                                   percent(highestOf(choices_).chance)
+                             : estimated + estimateMargin(choices_)};
     QString group, subgroup;
-    for (const odds::Choice& c : choices_) {
+    for (std::size_t i = 0; i < choices_.size(); ++i) {
+        const odds::Choice& c = choices_[i];
         const WayWords w = wordsOf(c.move, general);
         if (w.group != group) {
             if (!w.group.isEmpty())
@@ -211,7 +237,7 @@ void OddsPanel::showChoices() {
         QString line =
             QString(indent).repeated((group.isEmpty() ? 0 : 1) + (subgroup.isEmpty() ? 0 : 1)) +
             w.way + QLatin1Char('\t') + percent(c.chance);
-        if (isBest(c, best))
+        if (best_[i])
             line += QLatin1Char('\t') + bestMark;
         lines << line;
     }
@@ -258,11 +284,25 @@ QString OddsPanel::bestSaying() const {
     if (!notice_.isEmpty() || !resultFor_)
         return notice_;
     const bool general = resultFor_->generalSide == "a";
-    const double best = bestOf(choices_);
     QStringList ways;
-    for (const odds::Choice& c : choices_)
-        if (isBest(c, best))
-            ways << wordsOf(c.move, general).spoken;
-    return QStringLiteral("Best: ") + ways.join(QStringLiteral(" or ")) + QStringLiteral(", ") +
-           percent(best);
+    const odds::Choice* first = nullptr;
+    for (std::size_t i = 0; i < choices_.size(); ++i)
+        if (best_[i]) {
+            ways << wordsOf(choices_[i].move, general).spoken;
+            first = first ? first : &choices_[i];
+        }
+    const QString head = handSeen_ ? QStringLiteral("Best: ")
+                         : exact_  ? QStringLiteral("Best without looking: ")
+                                   : QStringLiteral("Best without looking, estimated: ");
+    if (first && exact_)
+        return head + ways.join(QStringLiteral(" or ")) + QStringLiteral(", ") +
+               percent(first->chance);
+    if (first)
+        return head + ways.join(QStringLiteral(" or ")) + QStringLiteral(", ") +
+               percent(first->chance) + QStringLiteral(", ") + interval(*first);
+    // An estimate whose intervals do not part: no way is named best.
+    const odds::Choice& top = highestOf(choices_);
+    return QStringLiteral("Without looking, estimated: no way is clearly best; highest ") +
+           wordsOf(top.move, general).spoken + QStringLiteral(", ") + percent(top.chance) +
+           QStringLiteral(", ") + interval(top);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The attacker's odds beside the battle: the chance of winning with best play and, for every
 // way of playing each card in the attacker's list, the chance of winning if it is played now
-// and best afterwards, worked out away from the window.
+// and best afterwards, worked out away from the window: with the defender's hand in view, or
+// while it is hidden without looking, over the hands he may hold.
 #include "battle/battle.h"
 #include "battle/oddswork.h"
 
@@ -38,6 +39,9 @@ class OddsPanel : public QTextEdit {
     /// Works out the odds by the searches `makeSearch` gives from now on (for tests that need
     /// a search that takes long).
     void useSearch(OddsWorker::MakeSearch makeSearch);
+    /// The limits of the odds without looking from now on (for tests that need them to take
+    /// long, or to be estimated).
+    void useLimits(const odds::NoLookLimits& limits);
 
   signals:
     /// The panel shows the odds of a position, or why it shows none.
@@ -53,6 +57,7 @@ class OddsPanel : public QTextEdit {
         std::int16_t attackerCount, defenderCount, attackerTactical, defenderTactical;
         std::string generalSide;
         std::vector<std::string> attackerList, defenderPlayed;
+        bool handShown;
         bool operator==(const Position&) const = default;
     };
     static Position positionOf(const Battle& b);
@@ -71,5 +76,8 @@ class OddsPanel : public QTextEdit {
     int stopped_ = 0;
     std::optional<Position> workingOn_, resultFor_;
     std::vector<odds::Choice> choices_;
+    std::vector<bool> best_;
+    bool handSeen_ = true, exact_ = true;
+    odds::NoLookLimits limits_;
     std::unique_ptr<OddsWorker> worker_; // last: stopped and joined first
 };

@@ -1,5 +1,7 @@
 #include "oddswork.h"
 
+#include "odds/advice.h"
+
 #include <exception>
 #include <stdexcept>
 
@@ -40,11 +42,21 @@ std::uint64_t OddsWorker::start(const Battle& battle) {
     {
         const std::lock_guard lock(mutex_);
         number = ++lastJob_;
-        waiting_ = Job{number, battle.cards, battle};
+        waiting_ = Job{number, battle.cards, battle, battle.lblDefenderHand.visible, limits_};
+        if (!waiting_->handShown) {
+            // What the window does not show stays out of the odds' reach.
+            waiting_->cards.defenderHand = Hand{};
+            waiting_->state.lblDefenderHand.caption.clear();
+        }
         stop_ = true;
     }
     wake_.notify_one();
     return number;
+}
+
+void OddsWorker::useLimits(const odds::NoLookLimits& limits) {
+    const std::lock_guard lock(mutex_);
+    limits_ = limits;
 }
 
 void OddsWorker::stop() {
@@ -77,8 +89,10 @@ void OddsWorker::run() {
                 busy_ = true;
             }
         }
-        if (drop)
+        if (drop) {
             search_.reset();
+            noLook_.reset();
+        }
         if (!job)
             continue;
         const Result result = work(*job);
@@ -102,6 +116,20 @@ OddsWorker::Result OddsWorker::work(const Job& job) {
         Battle battle(cards, dice, questions, pursuit);
         static_cast<BattleState&>(battle) = job.state;
         const int ratings[2] = {battle.attackerTactical, battle.defenderTactical};
+        if (!job.handShown) {
+            if (!noLook_ || ratings[0] != noLookRatings_[0] || ratings[1] != noLookRatings_[1]) {
+                noLook_ = std::make_unique<odds::NoLookSearch>(ratings[0], ratings[1]);
+                noLookRatings_[0] = ratings[0];
+                noLookRatings_[1] = ratings[1];
+            }
+            const odds::NoLookAdvice a =
+                odds::adviseWithout(odds::historyOf(battle), *noLook_, job.limits, &stop_);
+            result.handSeen = false;
+            result.exact = a.exact;
+            result.choices = a.choices;
+            result.best = a.best;
+            return result;
+        }
         if (!search_ || ratings[0] != searchRatings_[0] || ratings[1] != searchRatings_[1]) {
             search_.reset();
             search_ = makeSearch_(ratings[0], ratings[1]);
@@ -110,6 +138,7 @@ OddsWorker::Result OddsWorker::work(const Job& job) {
         }
         search_->setStop(&stop_);
         result.choices = search_->advise(battle);
+        result.best = odds::bestOf(result.choices);
     } catch (const odds::Stopped&) {
         result.stopped = true;
         result.choices.clear();
@@ -117,9 +146,11 @@ OddsWorker::Result OddsWorker::work(const Job& job) {
         result.failure = e.what();
         // A search that failed part way is not trusted with the next position.
         search_.reset();
+        noLook_.reset();
     } catch (...) {
         result.failure = "an unknown failure";
         search_.reset();
+        noLook_.reset();
     }
     return result;
 }
