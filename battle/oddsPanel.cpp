@@ -153,9 +153,9 @@ void OddsPanel::useSearch(OddsWorker::MakeSearch makeSearch) {
 OddsPanel::~OddsPanel() = default;
 
 OddsPanel::Position OddsPanel::positionOf(const Battle& b) {
-    return {b.cards.attackerHand,     b.cards.defenderHand, b.cards.roundNumber, b.attackerCount,
-            b.defenderCount,          b.attackerTactical,   b.defenderTactical,  b.generalSide,
-            b.cmbAttacker.items,      b.cmbDefender.items,  b.lblDefenderHand.visible};
+    return {b.cards.attackerHand, b.cards.defenderHand, b.cards.roundNumber,      b.attackerCount,
+            b.defenderCount,      b.attackerTactical,   b.defenderTactical,       b.generalSide,
+            b.cmbAttacker.items,  b.cmbDefender.items,  b.lblDefenderHand.visible};
 }
 
 void OddsPanel::follow() {

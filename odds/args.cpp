@@ -503,14 +503,14 @@ Request readRequest(const std::vector<std::string>& args) {
     if (command == "setup" || command == "advise") {
         const bool setup = command == "setup";
         const Options o = readOptions(
-            args, setup ? std::vector<std::string>{"--attacker-cards", "--attacker-rating",
-                                                   "--defender-cards", "--defender-rating",
-                                                   "--general", "--reserve", "--probe", "--choice",
-                                                   "--battles", "--seed", "--threads"}
-                        : std::vector<std::string>{"--attacker", "--defender", "--defender-cards",
-                                                   "--attacker-rating", "--defender-rating",
-                                                   "--general", "--defender-played", "--seen",
-                                                   "--time"});
+            args,
+            setup ? std::vector<std::string>{"--attacker-cards", "--attacker-rating",
+                                             "--defender-cards", "--defender-rating", "--general",
+                                             "--reserve", "--probe", "--choice", "--battles",
+                                             "--seed", "--threads"}
+                  : std::vector<std::string>{"--attacker", "--defender", "--defender-cards",
+                                             "--attacker-rating", "--defender-rating", "--general",
+                                             "--defender-played", "--seen", "--time"});
         if (o.help)
             return HelpRequest{};
         if (o.version)

@@ -116,7 +116,8 @@ Belief beliefOf(const History& h, PickPlayer& player) {
     Counts played{};
     for (const History::Pick& p : h.picks)
         for (const std::uint8_t e : p.sight)
-            if (e >> 4 == static_cast<int>(Event::matches) || e >> 4 == static_cast<int>(Event::plays))
+            if (e >> 4 == static_cast<int>(Event::matches) ||
+                e >> 4 == static_cast<int>(Event::plays))
                 ++played[e & 15];
     Counts left{};
     for (std::size_t k = 0; k < left.size(); ++k) {
@@ -247,10 +248,9 @@ std::vector<NoLookSearch::Spread> NoLookSearch::spreads(const Node& n,
         for (auto& [sight, g] : groups[j])
             out[j].groups.push_back(std::move(g));
         // The likeliest positions first: they narrow the bound the most.
-        std::stable_sort(out[j].groups.begin(), out[j].groups.end(),
-                         [](const Spread::Group& x, const Spread::Group& y) {
-                             return x.weight > y.weight;
-                         });
+        std::stable_sort(
+            out[j].groups.begin(), out[j].groups.end(),
+            [](const Spread::Group& x, const Spread::Group& y) { return x.weight > y.weight; });
     }
     return out;
 }

@@ -40,9 +40,8 @@ Move fewestUnseen(const std::vector<Move>& moves, const Public& at, const Counts
             n += unseen[4];
         return n;
     };
-    return *std::min_element(moves.begin(), moves.end(), [&](const Move& x, const Move& y) {
-        return answers(x) < answers(y);
-    });
+    return *std::min_element(moves.begin(), moves.end(),
+                             [&](const Move& x, const Move& y) { return answers(x) < answers(y); });
 }
 
 // The hands the defender may hold as the cards not yet seen can make them, what the picks
@@ -77,7 +76,7 @@ Belief unseenBelief(const Public& at, const Counts& available, int defenderCards
     return b;
 }
 
-}
+} // namespace
 
 std::vector<bool> estimatedBest(const std::vector<Choice>& choices) {
     std::vector<bool> best(choices.size(), false);
@@ -151,8 +150,8 @@ NoLookAdvice estimateWithout(const Belief& b, const Counts& attackerDealt, NoLoo
     a.exact = false;
     for (std::size_t i = 0; i < moves.size(); ++i) {
         const Interval w = wilson(won[i], dealt[i]);
-        a.choices.push_back({moves[i], moveName(moves[i], b.at.general), w.share, w.low, w.high,
-                             dealt[i]});
+        a.choices.push_back(
+            {moves[i], moveName(moves[i], b.at.general), w.share, w.low, w.high, dealt[i]});
         a.battles += dealt[i];
     }
     a.best = estimatedBest(a.choices);

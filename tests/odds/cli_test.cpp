@@ -3,8 +3,8 @@
 // cannot be written is a failure, told in one line.
 #include "battle/telling.h"
 #include "odds/args.h"
-#include "odds/nolookplay.h"
 #include "odds/cli.h"
+#include "odds/nolookplay.h"
 #include "odds/progress.h"
 #include "odds/report_json.h"
 #include "odds/report_text.h"
@@ -163,9 +163,15 @@ INSTANTIATE_TEST_SUITE_P(
         Bad{with(adviseArgs, "--defender-played", "Flank"), "--defender-played: unknown card"}));
 
 // Without the defender's hand: what the player saw, as he types it from the log.
-const std::vector<std::string> noLookArgs{"advise",           "--attacker",        "Probe,Reserve",
-                                          "--defender-cards", "3",                 "--attacker-rating",
-                                          "3",                "--defender-rating", "2"};
+const std::vector<std::string> noLookArgs{"advise",
+                                          "--attacker",
+                                          "Probe,Reserve",
+                                          "--defender-cards",
+                                          "3",
+                                          "--attacker-rating",
+                                          "3",
+                                          "--defender-rating",
+                                          "2"};
 
 INSTANTIATE_TEST_SUITE_P(
     WithoutTheHand, BadArgument,
@@ -337,17 +343,17 @@ TEST(CommandLine, SeenAsTypedFromTheLog) {
     const auto expected = search.advise(odds::beliefOf(h, search.player()));
 
     // Typed from the log's lines: the card played, then each card matched, played, answered.
-    for (const char* line : {"the attacker plays Flank Left.",
-                             "The defender matches Flank Left with his Flank Left",
-                             "the defender plays Probe.", "The attacker answers Probe with his Probe",
-                             "the defender plays Reserve as Envelopment.",
-                             "The attacker answers Envelopment with his Envelopment"})
+    for (const char* line :
+         {"the attacker plays Flank Left.", "The defender matches Flank Left with his Flank Left",
+          "the defender plays Probe.", "The attacker answers Probe with his Probe",
+          "the defender plays Reserve as Envelopment.",
+          "The attacker answers Envelopment with his Envelopment"})
         ASSERT_NE(said.find(line), std::string::npos) << line << "\n" << said;
     const std::string typed = "Flank Left, matches Flank Left, plays Probe, answers Probe, "
                               "plays Reserve as Envelopment, answers Envelopment";
-    const Outcome r = run({"advise", "--attacker", "Reserve", "--defender-cards", "3",
-                           "--attacker-rating", "3", "--defender-rating", "4", "--general",
-                           "defender", "--seen", typed, "--json"});
+    const Outcome r =
+        run({"advise", "--attacker", "Reserve", "--defender-cards", "3", "--attacker-rating", "3",
+             "--defender-rating", "4", "--general", "defender", "--seen", typed, "--json"});
     ASSERT_EQ(r.status, 0) << r.err << "\n" << typed << "\n" << said;
     const auto parsed = nlohmann::json::parse(r.out);
     EXPECT_EQ(parsed.at("picks_seen"), 1);
@@ -361,9 +367,17 @@ TEST(CommandLine, SeenAsTypedFromTheLog) {
 // interval and battles, and a best mark only where the intervals part.
 TEST(CommandLine, AnEstimateWithoutTheHandIsLabelledSo) {
     const std::vector<std::string> args{
-        "advise", "--attacker", "Envelopment,Flank Left,Flank Left,Frontal Assault,Probe,Reserve,"
-                                "Flank Right,Probe,Frontal Assault,Envelopment,Flank Right,Probe",
-        "--defender-cards", "12", "--attacker-rating", "3", "--defender-rating", "3", "--time",
+        "advise",
+        "--attacker",
+        "Envelopment,Flank Left,Flank Left,Frontal Assault,Probe,Reserve,"
+        "Flank Right,Probe,Frontal Assault,Envelopment,Flank Right,Probe",
+        "--defender-cards",
+        "12",
+        "--attacker-rating",
+        "3",
+        "--defender-rating",
+        "3",
+        "--time",
         "0.2"};
     const Outcome t = run(args);
     ASSERT_EQ(t.status, 0) << t.err;
