@@ -9,13 +9,6 @@ namespace {
 // Chances that differ by no more than the rounding of their sums count as a tie.
 constexpr double tieTolerance = 1e-12;
 
-int total(const Counts& c) {
-    int n = 0;
-    for (int v : c)
-        n += v;
-    return n;
-}
-
 // A hand as one number: each count below 21, the most a hand holds.
 std::uint32_t handCode(const Counts& c) {
     std::uint32_t code = 0;
@@ -125,11 +118,11 @@ Belief beliefOf(const History& h, PickPlayer& player) {
         if (left[k] < 0)
             throw NoSuchBattle("the defender played more of a card than the deck has");
     }
-    if (total(played) > h.defenderCards)
+    if (cardTotal(played) > h.defenderCards)
         throw NoSuchBattle("the defender played more cards than he was dealt");
     Belief belief;
     bool first = true;
-    eachHand(left, h.defenderCards - total(played), [&](const Counts& rest) {
+    eachHand(left, h.defenderCards - cardTotal(played), [&](const Counts& rest) {
         Counts hand{};
         for (std::size_t k = 0; k < hand.size(); ++k)
             hand[k] = rest[k] + played[k];
@@ -159,7 +152,7 @@ Belief beliefOf(const History& h, PickPlayer& player) {
     });
     if (belief.hands.empty())
         throw NoSuchBattle("no hand the defender may hold leads to the play seen");
-    if (total(belief.at.attacker) == 0)
+    if (cardTotal(belief.at.attacker) == 0)
         throw NoSuchBattle("the attacker holds no card");
     return belief;
 }

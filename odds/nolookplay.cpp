@@ -1,5 +1,6 @@
 #include "nolookplay.h"
 
+#include "advice.h"
 #include "app/random.h"
 #include "setup.h"
 
@@ -8,15 +9,6 @@
 namespace odds {
 
 namespace {
-constexpr double tieTolerance = 1e-12;
-
-int total(const Counts& c) {
-    int n = 0;
-    for (int v : c)
-        n += v;
-    return n;
-}
-
 // The kind a way plays as.
 int kindOf(const Move& m) {
     if (m.card == card::Reserve)
@@ -53,7 +45,7 @@ Belief unseenBelief(const Public& at, const Counts& available, int defenderCards
     Counts left{};
     for (std::size_t k = 0; k < left.size(); ++k)
         left[k] = available[k] - at.defenderPlayed[k];
-    const int held = defenderCards - total(at.defenderPlayed);
+    const int held = defenderCards - cardTotal(at.defenderPlayed);
     Counts r{};
     const auto fill = [&](auto& self, std::size_t k, int n) -> void {
         if (k + 1 == r.size()) {
@@ -92,18 +84,6 @@ std::vector<bool> estimatedBest(const std::vector<Choice>& choices) {
     return best;
 }
 
-namespace {
-std::vector<bool> highest(const std::vector<Choice>& choices) {
-    double top = 0;
-    for (const Choice& c : choices)
-        top = std::max(top, c.chance);
-    std::vector<bool> best;
-    for (const Choice& c : choices)
-        best.push_back(c.chance >= top - tieTolerance);
-    return best;
-}
-} // namespace
-
 NoLookAdvice estimateWithout(const Belief& b, const Counts& attackerDealt, NoLookSearch& search,
                              std::int64_t battles,
                              std::optional<std::chrono::steady_clock::time_point> end,
@@ -124,8 +104,8 @@ NoLookAdvice estimateWithout(const Belief& b, const Counts& attackerDealt, NoLoo
     search.setDeadline(std::nullopt);
 
     const auto later = [&](const Public& at, const Counts& hand) {
-        const int held = defenderCards - total(at.defenderPlayed);
-        if (std::max(total(at.attacker), held) <= estimateExactReach)
+        const int held = defenderCards - cardTotal(at.defenderPlayed);
+        if (std::max(cardTotal(at.attacker), held) <= estimateExactReach)
             return search.best(unseenBelief(at, available, defenderCards));
         Counts unseen{};
         for (std::size_t k = 0; k < unseen.size(); ++k)
@@ -169,7 +149,7 @@ NoLookAdvice adviseWithout(const History& h, NoLookSearch& search, const NoLookL
         const Belief b = beliefOf(h, search.player());
         try {
             a.choices = search.advise(b);
-            a.best = highest(a.choices);
+            a.best = bestOf(a.choices);
             search.setDeadline(std::nullopt);
             return a;
         } catch (const Stopped&) {

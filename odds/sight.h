@@ -27,6 +27,14 @@ inline std::uint8_t event(Event kind, int value) {
 /// The public part of a pick's record (from its AttackerPlayed on).
 Sight sightOf(const Record& record);
 
+/// The cards counted.
+inline int cardTotal(const Counts& c) {
+    int n = 0;
+    for (int v : c)
+        n += v;
+    return n;
+}
+
 /// A public position between picks: the attacker's cards, the defender's cards played and
 /// matched with (by kind) and where the general stands.
 struct Public {
