@@ -5,6 +5,7 @@
 #include "app/handlers.h"
 #include "app/look.h"
 #include "odds/drive.h"
+#include "odds/figures.h"
 
 #include <QFontMetricsF>
 #include <QMetaObject>
@@ -17,27 +18,32 @@
 #include <cmath>
 
 namespace {
-// Chances that differ by no more than the rounding of their sums are a tie for the best.
-constexpr double tieTolerance = 1e-12;
-
-// Which figures the panel shows, the first line says: worked out with the defender's hand in
-// view, or without looking at it, exactly or by an estimate.
-const QString withHand = QStringLiteral("Best, hand in view");
-const QString withoutLooking = QStringLiteral("Best, not looking");
-const QString estimated = QStringLiteral("Estimate, not looking");
 const QString drawFirst = QStringLiteral("Draw a battle to see the odds.");
 const QString workingOut = QStringLiteral("Working out the odds ...");
 const QString battleWon = QStringLiteral("The battle is won.");
 const QString battleLost = QStringLiteral("The battle is lost.");
 const QString bestMark = QStringLiteral("best");
+// Whose chance the figures are, and of what: with the defender's hand in view, or without
+// looking at it, exactly or by an estimate (which has no best chance to give).
+const QString bestPlay = QStringLiteral("Attacker's best");
+const QString bestNotLooking = QStringLiteral("Best, not looking");
+const QString estimated = QStringLiteral("Estimate, not looking");
 const QString indent = QStringLiteral("   ");
 
 QString qs(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-QString percent(double chance) {
-    return QString::number(100 * chance, 'f', 1) + QStringLiteral(" %");
+// The chances of the ways as the panel shows them, by the same rule as the command line's.
+odds::WayFigures figuresOf(const std::vector<odds::Choice>& choices, odds::Ends ends) {
+    std::vector<double> chances;
+    for (const odds::Choice& c : choices)
+        chances.push_back(c.chance);
+    return odds::wayFigures(chances, 1, ends);
+}
+
+QString percent(const std::string& figure) {
+    return qs(figure) + QStringLiteral(" %");
 }
 
 // How far the estimates may lie from the truth: the widest side of any way's 95 % interval
@@ -46,12 +52,12 @@ QString estimateMargin(const std::vector<odds::Choice>& choices) {
     double half = 0;
     for (const odds::Choice& c : choices)
         half = std::max({half, c.high - c.chance, c.chance - c.low});
-    return QStringLiteral(" \u00b1") + QString::number(100 * half, 'f', 1) + QStringLiteral(" %");
+    return QStringLiteral(" \u00b1") + percent(odds::percentFigure(half, 1));
 }
 
 QString interval(const odds::Choice& c) {
-    return QStringLiteral("95 % interval ") + QString::number(100 * c.low, 'f', 1) +
-           QStringLiteral(" to ") + percent(c.high);
+    return QStringLiteral("95 % interval ") + qs(odds::percentFigure(c.low, 1)) +
+           QStringLiteral(" to ") + percent(odds::percentFigure(c.high, 1));
 }
 
 // How a way of playing reads: under the heading of the card's ways where it has several,
@@ -77,15 +83,6 @@ WayWords wordsOf(const odds::Move& m, bool general) {
         return {
             probeGroup, {}, probeAs(), QStringLiteral("Probe, Tarvello plays it as ") + probeAs()};
     return {{}, {}, qs(m.card), qs(m.card)};
-}
-
-// The way with the highest chance (the first of a tie).
-const odds::Choice& highestOf(const std::vector<odds::Choice>& choices) {
-    std::size_t top = 0;
-    for (std::size_t i = 1; i < choices.size(); ++i)
-        if (choices[i].chance > choices[top].chance + tieTolerance)
-            top = i;
-    return choices[top];
 }
 
 } // namespace
@@ -208,40 +205,16 @@ void OddsPanel::showResult(const OddsWorker::Result& result) {
     resultFor_ = workingOn_;
     workingOn_.reset();
     choices_ = result.choices;
-    best_ = result.best;
-    handSeen_ = result.handSeen;
-    exact_ = result.exact;
+    kind_ = result.handSeen ? OddsKind::handInView
+            : result.exact  ? OddsKind::notLooking
+                            : OddsKind::estimated;
+    estimatedBest_ = result.best;
     showChoices();
 }
 
 void OddsPanel::showChoices() {
     notice_.clear();
-    const bool general = resultFor_->generalSide == "a";
-    // An estimate has no best chance to give: its first line says how close its shares are.
-    QStringList lines{exact_ ? (handSeen_ ? withHand : withoutLooking) + QLatin1Char('\t') +
-                                   percent(highestOf(choices_).chance)
-                             : estimated + estimateMargin(choices_)};
-    QString group, subgroup;
-    for (std::size_t i = 0; i < choices_.size(); ++i) {
-        const odds::Choice& c = choices_[i];
-        const WayWords w = wordsOf(c.move, general);
-        if (w.group != group) {
-            if (!w.group.isEmpty())
-                lines << w.group;
-            subgroup.clear();
-        }
-        if (w.subgroup != subgroup && !w.subgroup.isEmpty())
-            lines << indent + w.subgroup;
-        group = w.group;
-        subgroup = w.subgroup;
-        QString line =
-            QString(indent).repeated((group.isEmpty() ? 0 : 1) + (subgroup.isEmpty() ? 0 : 1)) +
-            w.way + QLatin1Char('\t') + percent(c.chance);
-        if (best_[i])
-            line += QLatin1Char('\t') + bestMark;
-        lines << line;
-    }
-    setShownText(lines.join(QLatin1Char('\n')), true);
+    setShownText(oddsLines(choices_, resultFor_->generalSide == "a", kind_, estimatedBest_), true);
     emit shown();
 }
 
@@ -283,26 +256,67 @@ void OddsPanel::speakBest() try {
 QString OddsPanel::bestSaying() const {
     if (!notice_.isEmpty() || !resultFor_)
         return notice_;
-    const bool general = resultFor_->generalSide == "a";
-    QStringList ways;
-    const odds::Choice* first = nullptr;
-    for (std::size_t i = 0; i < choices_.size(); ++i)
-        if (best_[i]) {
-            ways << wordsOf(choices_[i].move, general).spoken;
-            first = first ? first : &choices_[i];
+    return bestWords(choices_, resultFor_->generalSide == "a", kind_, estimatedBest_);
+}
+
+QString oddsLines(const std::vector<odds::Choice>& choices, bool general, OddsKind kind,
+                  const std::vector<bool>& estimatedBest) {
+    // Short signs near the ends, so that every figure fits the panel's column.
+    odds::WayFigures figures = figuresOf(choices, odds::Ends::signs);
+    if (kind == OddsKind::estimated)
+        figures.best = estimatedBest;
+    QStringList lines{kind == OddsKind::estimated
+                          ? estimated + estimateMargin(choices)
+                          : (kind == OddsKind::handInView ? bestPlay : bestNotLooking) +
+                                QLatin1Char('\t') + percent(figures.bestFigure)};
+    QString group, subgroup;
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        const WayWords w = wordsOf(choices[i].move, general);
+        if (w.group != group) {
+            if (!w.group.isEmpty())
+                lines << w.group;
+            subgroup.clear();
         }
-    const QString head = handSeen_ ? QStringLiteral("Best: ")
-                         : exact_  ? QStringLiteral("Best without looking: ")
-                                   : QStringLiteral("Best without looking, estimated: ");
-    if (first && exact_)
-        return head + ways.join(QStringLiteral(" or ")) + QStringLiteral(", ") +
-               percent(first->chance);
-    if (first)
-        return head + ways.join(QStringLiteral(" or ")) + QStringLiteral(", ") +
-               percent(first->chance) + QStringLiteral(", ") + interval(*first);
+        if (w.subgroup != subgroup && !w.subgroup.isEmpty())
+            lines << indent + w.subgroup;
+        group = w.group;
+        subgroup = w.subgroup;
+        QString line =
+            QString(indent).repeated((group.isEmpty() ? 0 : 1) + (subgroup.isEmpty() ? 0 : 1)) +
+            w.way + QLatin1Char('\t') + percent(figures.figures[i]);
+        if (figures.best[i])
+            line += QLatin1Char('\t') + bestMark;
+        lines << line;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString bestWords(const std::vector<odds::Choice>& choices, bool general, OddsKind kind,
+                  const std::vector<bool>& estimatedBest) {
+    const odds::WayFigures figures = figuresOf(choices, odds::Ends::words);
+    const std::vector<bool>& best = kind == OddsKind::estimated ? estimatedBest : figures.best;
+    QStringList ways;
+    std::size_t first = choices.size(), top = 0;
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        if (best[i]) {
+            ways << wordsOf(choices[i].move, general).spoken;
+            first = std::min(first, i);
+        }
+        if (choices[i].chance > choices[top].chance)
+            top = i;
+    }
+    if (kind == OddsKind::handInView)
+        return QStringLiteral("Best: ") + ways.join(QStringLiteral(" or ")) + QStringLiteral(", ") +
+               percent(figures.bestFigure);
+    if (kind == OddsKind::notLooking)
+        return QStringLiteral("Best without looking: ") + ways.join(QStringLiteral(" or ")) +
+               QStringLiteral(", ") + percent(figures.bestFigure);
+    if (first < choices.size())
+        return QStringLiteral("Best without looking, estimated: ") +
+               ways.join(QStringLiteral(" or ")) + QStringLiteral(", ") +
+               percent(figures.figures[first]) + QStringLiteral(", ") + interval(choices[first]);
     // An estimate whose intervals do not part: no way is named best.
-    const odds::Choice& top = highestOf(choices_);
     return QStringLiteral("Without looking, estimated: no way is clearly best; highest ") +
-           wordsOf(top.move, general).spoken + QStringLiteral(", ") + percent(top.chance) +
-           QStringLiteral(", ") + interval(top);
+           wordsOf(choices[top].move, general).spoken + QStringLiteral(", ") +
+           percent(figures.figures[top]) + QStringLiteral(", ") + interval(choices[top]);
 }

@@ -11,6 +11,25 @@
 #include <optional>
 #include <vector>
 
+/// Which figures the panel shows: worked out with the defender's hand in view, or without
+/// looking at it, exact or estimated (each way's chance then a share of battles with its
+/// interval).
+enum class OddsKind { handInView, notLooking, estimated };
+
+/// The panel's figures for the ways of playing now (in list order, with their chances): the
+/// attacker's best chance first (its words say which figures they are; an estimate gives
+/// instead how far its shares may lie), then each way, grouped under its card, the best ones
+/// marked (for an estimate those of `estimatedBest`). `general`: the general stands beside the
+/// attacker.
+QString oddsLines(const std::vector<odds::Choice>& choices, bool general,
+                  OddsKind kind = OddsKind::handInView,
+                  const std::vector<bool>& estimatedBest = {});
+/// What the key speaks of the same ways: the best ones and their chance, and which figures
+/// they are.
+QString bestWords(const std::vector<odds::Choice>& choices, bool general,
+                  OddsKind kind = OddsKind::handInView,
+                  const std::vector<bool>& estimatedBest = {});
+
 /// The panel's place on the main window's surface: right of the defender's hand, above the
 /// pursuit window's place.
 QRect oddsPanelPlace();
@@ -76,8 +95,8 @@ class OddsPanel : public QTextEdit {
     int stopped_ = 0;
     std::optional<Position> workingOn_, resultFor_;
     std::vector<odds::Choice> choices_;
-    std::vector<bool> best_;
-    bool handSeen_ = true, exact_ = true;
+    OddsKind kind_ = OddsKind::handInView;
+    std::vector<bool> estimatedBest_;
     odds::NoLookLimits limits_;
     std::unique_ptr<OddsWorker> worker_; // last: stopped and joined first
 };

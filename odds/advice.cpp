@@ -1,5 +1,6 @@
 #include "advice.h"
 
+#include "figures.h"
 #include "nolookplay.h"
 
 #include <algorithm>
@@ -9,13 +10,12 @@
 namespace odds {
 
 std::vector<bool> bestOf(const std::vector<Choice>& choices) {
-    constexpr double tie = 1e-12;
     double highest = 0;
     for (const Choice& c : choices)
         highest = std::max(highest, c.chance);
     std::vector<bool> best;
     for (const Choice& c : choices)
-        best.push_back(c.chance >= highest - tie);
+        best.push_back(c.chance >= highest - tieTolerance);
     return best;
 }
 
