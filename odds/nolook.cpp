@@ -53,43 +53,6 @@ double choose(int n, int k) {
 }
 } // namespace
 
-History historyOf(const Battle& b) {
-    History h;
-    h.attackerDealt = countsOf(b.cards.attackerHand, b.attackerCount);
-    h.defenderCards = b.defenderCount;
-    h.attackerRating = b.attackerTactical;
-    h.defenderRating = b.defenderTactical;
-    h.general = generalOf(b);
-    bool drawn = false;
-    Record pick;
-    const auto add = [&](const std::string& card) {
-        if (const int k = cardIndex(card); k >= 0)
-            ++h.attackerDealt[static_cast<std::size_t>(k)];
-    };
-    for (const Step& s : b.record) {
-        if (const auto* d = std::get_if<step::Drawn>(&s)) {
-            drawn = true;
-            h.general = d->general == GeneralSide::attacker   ? General::attacker
-                        : d->general == GeneralSide::defender ? General::defender
-                                                              : General::none;
-        } else if (const auto* p = std::get_if<step::AttackerPlayed>(&s)) {
-            add(p->card);
-            h.picks.push_back({moveOf(*p), {}});
-            pick.clear();
-        } else if (const auto* a = std::get_if<step::AttackerAnswered>(&s)) {
-            add(a->card);
-        }
-        if (!h.picks.empty())
-            pick.push_back(s);
-        if (std::holds_alternative<step::PickEnded>(s) && !h.picks.empty())
-            h.picks.back().sight = sightOf(pick);
-    }
-    // A position set up directly has no draw: it stands as the start of its battle.
-    if (!drawn && !h.picks.empty())
-        throw NoSuchBattle("a battle with picks but no draw");
-    return h;
-}
-
 double dealWeight(const Counts& hand, const Counts& available) {
     double w = 1;
     for (std::size_t k = 0; k < hand.size(); ++k)
@@ -128,9 +91,10 @@ Belief beliefOf(const History& h, PickPlayer& player) {
             hand[k] = rest[k] + played[k];
         Public at{h.attackerDealt, {}, h.general};
         for (const History::Pick& p : h.picks) {
-            const int k = cardIndex(p.move.card);
+            const int k = heldKind(p.move);
             if (k < 0 || at.attacker[static_cast<std::size_t>(k)] == 0)
-                throw NoSuchBattle("the attacker plays " + p.move.card + " but holds none");
+                throw NoSuchBattle("the attacker plays " + moveName(p.move, at.general) +
+                                   " but holds no such card");
             std::optional<Outcome> shown;
             player.each(at, hand, p.move, [&](const Outcome& o) {
                 if (!shown && o.sight == p.sight)

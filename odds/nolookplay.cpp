@@ -9,26 +9,15 @@
 namespace odds {
 
 namespace {
-// The kind a way plays as.
-int kindOf(const Move& m) {
-    if (m.card == card::Reserve)
-        return m.reserve == ReserveOption::optP && m.probe != ProbeOption::optTarvelloProbe
-                   ? cardIndex(probeWay(m.probe))
-                   : cardIndex(reserveWay(m.reserve));
-    if (m.card == card::Probe)
-        return cardIndex(probeWay(m.probe));
-    return cardIndex(m.card);
-}
-
 // The way whose card the defender is least likely to answer, by the copies the attacker has
 // not seen (the deck less his own hand as dealt and the defender's cards played): with the
 // general beside the defender his Probe answers a flank or an Envelopment too. The first in
 // list order on a tie.
 Move fewestUnseen(const std::vector<Move>& moves, const Public& at, const Counts& unseen) {
     const auto answers = [&](const Move& m) {
-        const auto k = static_cast<std::size_t>(kindOf(m));
+        const auto k = static_cast<std::size_t>(playedKind(m));
         int n = unseen[k];
-        if (at.general == General::defender && probeAnswers(*cardOrder[k]))
+        if (at.general == General::defender && probeAnswersKind(static_cast<int>(k)))
             n += unseen[4];
         return n;
     };
