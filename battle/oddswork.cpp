@@ -1,5 +1,7 @@
 #include "oddswork.h"
 
+#include "odds/advice.h"
+
 #include <exception>
 #include <stdexcept>
 
@@ -36,11 +38,29 @@ OddsWorker::OddsWorker(Done done, MakeSearch makeSearch)
                   // The window's side of a result cannot fail the thread.
               }
           },
-          // The battle the search served has ended, or is no longer shown: its tables go.
-          [this] { search_.reset(); }) {}
+          // The battle the searches served has ended, or is no longer shown: their tables go.
+          [this] {
+              search_.reset();
+              noLook_.reset();
+          }) {}
 
 std::uint64_t OddsWorker::start(const Battle& battle) {
-    return thread_.start(Job{battle.cards, battle});
+    Job job{battle.cards, battle, battle.lblDefenderHand.visible, {}};
+    {
+        const std::lock_guard lock(limitsMutex_);
+        job.limits = limits_;
+    }
+    if (!job.handShown) {
+        // What the window does not show stays out of the odds' reach.
+        job.cards.defenderHand = Hand{};
+        job.state.lblDefenderHand.caption.clear();
+    }
+    return thread_.start(std::move(job));
+}
+
+void OddsWorker::useLimits(const odds::NoLookLimits& limits) {
+    const std::lock_guard lock(limitsMutex_);
+    limits_ = limits;
 }
 
 void OddsWorker::stop() {
@@ -59,6 +79,20 @@ OddsWorker::Result OddsWorker::work(const Job& job, std::uint64_t number,
         Battle battle(cards, dice, questions, pursuit);
         static_cast<BattleState&>(battle) = job.state;
         const int ratings[2] = {battle.attackerTactical, battle.defenderTactical};
+        if (!job.handShown) {
+            if (!noLook_ || ratings[0] != noLookRatings_[0] || ratings[1] != noLookRatings_[1]) {
+                noLook_ = std::make_unique<odds::NoLookSearch>(ratings[0], ratings[1]);
+                noLookRatings_[0] = ratings[0];
+                noLookRatings_[1] = ratings[1];
+            }
+            const odds::NoLookAdvice a =
+                odds::adviseWithout(odds::historyOf(battle), *noLook_, job.limits, &stop);
+            result.handSeen = false;
+            result.exact = a.exact;
+            result.choices = a.choices;
+            result.best = a.best;
+            return result;
+        }
         if (!search_ || ratings[0] != searchRatings_[0] || ratings[1] != searchRatings_[1]) {
             search_.reset();
             search_ = makeSearch_(ratings[0], ratings[1]);
@@ -67,6 +101,7 @@ OddsWorker::Result OddsWorker::work(const Job& job, std::uint64_t number,
         }
         search_->setStop(&stop);
         result.choices = search_->advise(battle);
+        result.best = odds::bestOf(result.choices);
     } catch (const odds::Stopped&) {
         result.stopped = true;
         result.choices.clear();
@@ -74,9 +109,11 @@ OddsWorker::Result OddsWorker::work(const Job& job, std::uint64_t number,
         result.failure = e.what();
         // A search that failed part way is not trusted with the next position.
         search_.reset();
+        noLook_.reset();
     } catch (...) {
         result.failure = "an unknown failure";
         search_.reset();
+        noLook_.reset();
     }
     return result;
 }

@@ -4,10 +4,12 @@
 #include "battle/battle.h"
 #include "battle/jobthread.h"
 #include "odds/exact.h"
+#include "odds/nolookplay.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,12 @@ class OddsWorker {
         bool stopped = false;
         /// Every way of playing each card now, in list order, with its chance.
         std::vector<odds::Choice> choices;
+        /// False when the defender's hand was hidden: the chances are then those of a player
+        /// who does not look, exact or (`exact` false) estimated with their intervals.
+        bool handSeen = true;
+        bool exact = true;
+        /// By choice: its best mark (for an estimate only where the intervals part).
+        std::vector<bool> best;
         /// Why the search failed; empty when it did not.
         std::string failure;
     };
@@ -37,8 +45,12 @@ class OddsWorker {
 
     /// Asks for the odds of the battle as it stands now (the attacker to pick, the battle not
     /// decided), worked out on copies of it. A position still under way or waiting is given
-    /// up. Gives the job's number, which its Result carries.
+    /// up. Gives the job's number, which its Result carries. While the defender's hand is
+    /// hidden the copy leaves it out: the odds are then those without looking, from what the
+    /// battle's record shows.
     std::uint64_t start(const Battle& battle);
+    /// The limits of the odds without looking from the next position on.
+    void useLimits(const odds::NoLookLimits& limits);
     /// Gives up the position under way and any waiting, and lets the search go: a search is
     /// kept only from one position to the next one asked for, as a battle goes on.
     void stop();
@@ -49,6 +61,8 @@ class OddsWorker {
     struct Job {
         Cards cards;
         BattleState state;
+        bool handShown = true;
+        odds::NoLookLimits limits;
     };
     Result work(const Job& job, std::uint64_t number, const std::atomic<bool>& stop);
 
@@ -56,6 +70,10 @@ class OddsWorker {
     MakeSearch makeSearch_;
     std::unique_ptr<odds::Search> search_; // the worker thread's alone
     int searchRatings_[2] = {-1, -1};
+    std::unique_ptr<odds::NoLookSearch> noLook_; // the worker thread's alone
+    int noLookRatings_[2] = {-1, -1};
+    std::mutex limitsMutex_;
+    odds::NoLookLimits limits_;
     // Last: its thread stops and goes before what it uses.
     JobThread<Job> thread_;
 };

@@ -37,8 +37,8 @@ std::optional<double> adviceTime(const bench::Hard& h, double limit) {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     odds::NoLookSearch search(h.attackerRating, h.defenderRating);
-    search.setDeadline(start + std::chrono::duration_cast<Clock::duration>(
-                                   std::chrono::duration<double>(limit)));
+    search.setDeadline(
+        start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(limit)));
     try {
         search.advise(odds::beliefOf(startOf(h), search.player()));
     } catch (const odds::Stopped&) {

@@ -9,13 +9,6 @@ namespace {
 // Chances that differ by no more than the rounding of their sums count as a tie.
 constexpr double tieTolerance = 1e-12;
 
-int total(const Counts& c) {
-    int n = 0;
-    for (int v : c)
-        n += v;
-    return n;
-}
-
 // A hand as one number: each count below 21, the most a hand holds.
 std::uint32_t handCode(const Counts& c) {
     std::uint32_t code = 0;
@@ -60,43 +53,6 @@ double choose(int n, int k) {
 }
 } // namespace
 
-History historyOf(const Battle& b) {
-    History h;
-    h.attackerDealt = countsOf(b.cards.attackerHand, b.attackerCount);
-    h.defenderCards = b.defenderCount;
-    h.attackerRating = b.attackerTactical;
-    h.defenderRating = b.defenderTactical;
-    h.general = generalOf(b);
-    bool drawn = false;
-    Record pick;
-    const auto add = [&](const std::string& card) {
-        if (const int k = cardIndex(card); k >= 0)
-            ++h.attackerDealt[static_cast<std::size_t>(k)];
-    };
-    for (const Step& s : b.record) {
-        if (const auto* d = std::get_if<step::Drawn>(&s)) {
-            drawn = true;
-            h.general = d->general == GeneralSide::attacker   ? General::attacker
-                        : d->general == GeneralSide::defender ? General::defender
-                                                              : General::none;
-        } else if (const auto* p = std::get_if<step::AttackerPlayed>(&s)) {
-            add(p->card);
-            h.picks.push_back({moveOf(*p), {}});
-            pick.clear();
-        } else if (const auto* a = std::get_if<step::AttackerAnswered>(&s)) {
-            add(a->card);
-        }
-        if (!h.picks.empty())
-            pick.push_back(s);
-        if (std::holds_alternative<step::PickEnded>(s) && !h.picks.empty())
-            h.picks.back().sight = sightOf(pick);
-    }
-    // A position set up directly has no draw: it stands as the start of its battle.
-    if (!drawn && !h.picks.empty())
-        throw NoSuchBattle("a battle with picks but no draw");
-    return h;
-}
-
 double dealWeight(const Counts& hand, const Counts& available) {
     double w = 1;
     for (std::size_t k = 0; k < hand.size(); ++k)
@@ -116,7 +72,8 @@ Belief beliefOf(const History& h, PickPlayer& player) {
     Counts played{};
     for (const History::Pick& p : h.picks)
         for (const std::uint8_t e : p.sight)
-            if (e >> 4 == static_cast<int>(Event::matches) || e >> 4 == static_cast<int>(Event::plays))
+            if (e >> 4 == static_cast<int>(Event::matches) ||
+                e >> 4 == static_cast<int>(Event::plays))
                 ++played[e & 15];
     Counts left{};
     for (std::size_t k = 0; k < left.size(); ++k) {
@@ -124,19 +81,20 @@ Belief beliefOf(const History& h, PickPlayer& player) {
         if (left[k] < 0)
             throw NoSuchBattle("the defender played more of a card than the deck has");
     }
-    if (total(played) > h.defenderCards)
+    if (cardTotal(played) > h.defenderCards)
         throw NoSuchBattle("the defender played more cards than he was dealt");
     Belief belief;
     bool first = true;
-    eachHand(left, h.defenderCards - total(played), [&](const Counts& rest) {
+    eachHand(left, h.defenderCards - cardTotal(played), [&](const Counts& rest) {
         Counts hand{};
         for (std::size_t k = 0; k < hand.size(); ++k)
             hand[k] = rest[k] + played[k];
         Public at{h.attackerDealt, {}, h.general};
         for (const History::Pick& p : h.picks) {
-            const int k = cardIndex(p.move.card);
+            const int k = heldKind(p.move);
             if (k < 0 || at.attacker[static_cast<std::size_t>(k)] == 0)
-                throw NoSuchBattle("the attacker plays " + p.move.card + " but holds none");
+                throw NoSuchBattle("the attacker plays " + moveName(p.move, at.general) +
+                                   " but holds no such card");
             std::optional<Outcome> shown;
             player.each(at, hand, p.move, [&](const Outcome& o) {
                 if (!shown && o.sight == p.sight)
@@ -158,7 +116,7 @@ Belief beliefOf(const History& h, PickPlayer& player) {
     });
     if (belief.hands.empty())
         throw NoSuchBattle("no hand the defender may hold leads to the play seen");
-    if (total(belief.at.attacker) == 0)
+    if (cardTotal(belief.at.attacker) == 0)
         throw NoSuchBattle("the attacker holds no card");
     return belief;
 }
@@ -247,10 +205,9 @@ std::vector<NoLookSearch::Spread> NoLookSearch::spreads(const Node& n,
         for (auto& [sight, g] : groups[j])
             out[j].groups.push_back(std::move(g));
         // The likeliest positions first: they narrow the bound the most.
-        std::stable_sort(out[j].groups.begin(), out[j].groups.end(),
-                         [](const Spread::Group& x, const Spread::Group& y) {
-                             return x.weight > y.weight;
-                         });
+        std::stable_sort(
+            out[j].groups.begin(), out[j].groups.end(),
+            [](const Spread::Group& x, const Spread::Group& y) { return x.weight > y.weight; });
     }
     return out;
 }

@@ -13,35 +13,12 @@
 
 namespace odds {
 
-/// What the attacker has seen of a battle: the draw, his own hand as dealt, and each pick's
-/// way and what it showed.
-struct History {
-    Counts attackerDealt{};
-    int defenderCards = 0, attackerRating = 0, defenderRating = 0;
-    /// Where the general stood at the draw.
-    General general = General::none;
-    struct Pick {
-        Move move;
-        Sight sight;
-    };
-    std::vector<Pick> picks;
-};
-
-/// What a battle has shown the attacker, from its record since the draw and his hand now.
-/// Nothing of the defender's hand is read but what the record's public steps tell.
-History historyOf(const Battle& b);
-
 /// The hands the defender may have been dealt, given what the attacker has seen, each with
 /// its chance under the deal (not summed to one), and the position they lead to.
 struct Belief {
     Public at;
     std::vector<Counts> hands;
     std::vector<double> weights;
-};
-
-/// Thrown when no hand the defender may hold leads to what was seen.
-struct NoSuchBattle : std::runtime_error {
-    using std::runtime_error::runtime_error;
 };
 
 /// Every hand of `defenderCards` the deck can deal beside the attacker's, each weighed by its

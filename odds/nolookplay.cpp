@@ -1,5 +1,6 @@
 #include "nolookplay.h"
 
+#include "advice.h"
 #include "app/random.h"
 #include "setup.h"
 
@@ -8,41 +9,20 @@
 namespace odds {
 
 namespace {
-constexpr double tieTolerance = 1e-12;
-
-int total(const Counts& c) {
-    int n = 0;
-    for (int v : c)
-        n += v;
-    return n;
-}
-
-// The kind a way plays as.
-int kindOf(const Move& m) {
-    if (m.card == card::Reserve)
-        return m.reserve == ReserveOption::optP && m.probe != ProbeOption::optTarvelloProbe
-                   ? cardIndex(probeWay(m.probe))
-                   : cardIndex(reserveWay(m.reserve));
-    if (m.card == card::Probe)
-        return cardIndex(probeWay(m.probe));
-    return cardIndex(m.card);
-}
-
 // The way whose card the defender is least likely to answer, by the copies the attacker has
 // not seen (the deck less his own hand as dealt and the defender's cards played): with the
 // general beside the defender his Probe answers a flank or an Envelopment too. The first in
 // list order on a tie.
 Move fewestUnseen(const std::vector<Move>& moves, const Public& at, const Counts& unseen) {
     const auto answers = [&](const Move& m) {
-        const auto k = static_cast<std::size_t>(kindOf(m));
+        const auto k = static_cast<std::size_t>(playedKind(m));
         int n = unseen[k];
-        if (at.general == General::defender && probeAnswers(*cardOrder[k]))
+        if (at.general == General::defender && probeAnswersKind(static_cast<int>(k)))
             n += unseen[4];
         return n;
     };
-    return *std::min_element(moves.begin(), moves.end(), [&](const Move& x, const Move& y) {
-        return answers(x) < answers(y);
-    });
+    return *std::min_element(moves.begin(), moves.end(),
+                             [&](const Move& x, const Move& y) { return answers(x) < answers(y); });
 }
 
 // The hands the defender may hold as the cards not yet seen can make them, what the picks
@@ -54,7 +34,7 @@ Belief unseenBelief(const Public& at, const Counts& available, int defenderCards
     Counts left{};
     for (std::size_t k = 0; k < left.size(); ++k)
         left[k] = available[k] - at.defenderPlayed[k];
-    const int held = defenderCards - total(at.defenderPlayed);
+    const int held = defenderCards - cardTotal(at.defenderPlayed);
     Counts r{};
     const auto fill = [&](auto& self, std::size_t k, int n) -> void {
         if (k + 1 == r.size()) {
@@ -77,7 +57,7 @@ Belief unseenBelief(const Public& at, const Counts& available, int defenderCards
     return b;
 }
 
-}
+} // namespace
 
 std::vector<bool> estimatedBest(const std::vector<Choice>& choices) {
     std::vector<bool> best(choices.size(), false);
@@ -92,18 +72,6 @@ std::vector<bool> estimatedBest(const std::vector<Choice>& choices) {
         best[0] = true;
     return best;
 }
-
-namespace {
-std::vector<bool> highest(const std::vector<Choice>& choices) {
-    double top = 0;
-    for (const Choice& c : choices)
-        top = std::max(top, c.chance);
-    std::vector<bool> best;
-    for (const Choice& c : choices)
-        best.push_back(c.chance >= top - tieTolerance);
-    return best;
-}
-} // namespace
 
 NoLookAdvice estimateWithout(const Belief& b, const Counts& attackerDealt, NoLookSearch& search,
                              std::int64_t battles,
@@ -125,8 +93,8 @@ NoLookAdvice estimateWithout(const Belief& b, const Counts& attackerDealt, NoLoo
     search.setDeadline(std::nullopt);
 
     const auto later = [&](const Public& at, const Counts& hand) {
-        const int held = defenderCards - total(at.defenderPlayed);
-        if (std::max(total(at.attacker), held) <= estimateExactReach)
+        const int held = defenderCards - cardTotal(at.defenderPlayed);
+        if (std::max(cardTotal(at.attacker), held) <= estimateExactReach)
             return search.best(unseenBelief(at, available, defenderCards));
         Counts unseen{};
         for (std::size_t k = 0; k < unseen.size(); ++k)
@@ -151,8 +119,8 @@ NoLookAdvice estimateWithout(const Belief& b, const Counts& attackerDealt, NoLoo
     a.exact = false;
     for (std::size_t i = 0; i < moves.size(); ++i) {
         const Interval w = wilson(won[i], dealt[i]);
-        a.choices.push_back({moves[i], moveName(moves[i], b.at.general), w.share, w.low, w.high,
-                             dealt[i]});
+        a.choices.push_back(
+            {moves[i], moveName(moves[i], b.at.general), w.share, w.low, w.high, dealt[i]});
         a.battles += dealt[i];
     }
     a.best = estimatedBest(a.choices);
@@ -170,7 +138,7 @@ NoLookAdvice adviseWithout(const History& h, NoLookSearch& search, const NoLookL
         const Belief b = beliefOf(h, search.player());
         try {
             a.choices = search.advise(b);
-            a.best = highest(a.choices);
+            a.best = bestOf(a.choices);
             search.setDeadline(std::nullopt);
             return a;
         } catch (const Stopped&) {

@@ -99,7 +99,7 @@ Review reviewOf(const Battle& b, const ReviewLimits& limits, const std::atomic<b
             NoLookLimits l = limits.withoutLooking;
             const bool small =
                 std::max(total(at.attacker), h.defenderCards - total(at.defenderPlayed)) <=
-                estimateExactReach;
+                reviewExactReach;
             if (!small)
                 l.exact = std::min(l.exact, budget);
             const auto begun = Clock::now();

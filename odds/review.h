@@ -51,10 +51,14 @@ struct ReviewLimits {
     NoLookLimits withoutLooking{std::chrono::milliseconds(1000), std::chrono::milliseconds(500),
                                 20000, 20270101};
     /// What the exact search without looking may take over the whole review, beyond the picks
-    /// where both hands hold `estimateExactReach` cards or fewer: on large hands it rarely
+    /// where both hands hold `reviewExactReach` cards or fewer: on large hands it rarely
     /// finishes, and each pick would wait out its second for nothing.
     std::chrono::milliseconds exactBudget{3000};
 };
+
+/// The hands, on either side, on which the exact search without looking finishes within a
+/// second: it is always given its time there.
+inline constexpr int reviewExactReach = 5;
 
 /// The review of a decided battle, from its record and the hands as they stand. Throws
 /// Stopped once `*stop` is set, std::logic_error for a battle not decided.

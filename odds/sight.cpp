@@ -1,6 +1,7 @@
 #include "sight.h"
 
 #include <stdexcept>
+#include <variant>
 
 namespace odds {
 
@@ -34,6 +35,61 @@ Sight sightOf(const Record& record) {
 Move moveOf(const step::AttackerPlayed& p) {
     return {p.card, p.reserveAs.value_or(ReserveOption::optEnv),
             p.generalAs.value_or(ProbeOption::optTarvelloProbe)};
+}
+
+History historyOf(const Battle& b) {
+    History h;
+    h.attackerDealt = countsOf(b.cards.attackerHand, b.attackerCount);
+    h.defenderCards = b.defenderCount;
+    h.attackerRating = b.attackerTactical;
+    h.defenderRating = b.defenderTactical;
+    h.general = generalOf(b);
+    bool drawn = false;
+    Record pick;
+    const auto add = [&](const std::string& card) {
+        if (const int k = cardIndex(card); k >= 0)
+            ++h.attackerDealt[static_cast<std::size_t>(k)];
+    };
+    for (const Step& s : b.record) {
+        if (const auto* d = std::get_if<step::Drawn>(&s)) {
+            drawn = true;
+            h.general = d->general == GeneralSide::attacker   ? General::attacker
+                        : d->general == GeneralSide::defender ? General::defender
+                                                              : General::none;
+        } else if (const auto* p = std::get_if<step::AttackerPlayed>(&s)) {
+            add(p->card);
+            h.picks.push_back({moveOf(*p), {}});
+            pick.clear();
+        } else if (const auto* a = std::get_if<step::AttackerAnswered>(&s)) {
+            add(a->card);
+        }
+        if (!h.picks.empty())
+            pick.push_back(s);
+        if (std::holds_alternative<step::PickEnded>(s) && !h.picks.empty())
+            h.picks.back().sight = sightOf(pick);
+    }
+    // A position set up directly has no draw: it stands as the start of its battle.
+    if (!drawn && !h.picks.empty())
+        throw NoSuchBattle("a battle with picks but no draw");
+    return h;
+}
+
+int heldKind(const Move& m) {
+    return cardIndex(m.card);
+}
+
+int playedKind(const Move& m) {
+    if (m.card == card::Reserve)
+        return m.reserve == ReserveOption::optP && m.probe != ProbeOption::optTarvelloProbe
+                   ? cardIndex(probeWay(m.probe))
+                   : cardIndex(reserveWay(m.reserve));
+    if (m.card == card::Probe)
+        return cardIndex(probeWay(m.probe));
+    return cardIndex(m.card);
+}
+
+bool probeAnswersKind(int kind) {
+    return probeAnswers(*cardOrder[static_cast<std::size_t>(kind)]);
 }
 
 // Gives the i-th draw of a pick a value of the i-th cell of a path, a draw beyond the path

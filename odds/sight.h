@@ -1,7 +1,7 @@
 #pragma once
-// What the attacker sees of a pick, and the one place the no-look odds play the core's pick:
-// a position rebuilt from what is public and one hand the defender may hold, every way the
-// dice can fall, and the public part of each pick's record.
+// What the attacker sees of a battle and of each pick, and the one place the no-look odds touch
+// the core: the battle's record read for what it shows, and the pick played on a position
+// rebuilt from what is public and one hand the defender may hold, every way the dice can fall.
 #include "dice.h"
 #include "drive.h"
 
@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 namespace odds {
@@ -26,6 +27,14 @@ inline std::uint8_t event(Event kind, int value) {
 
 /// The public part of a pick's record (from its AttackerPlayed on).
 Sight sightOf(const Record& record);
+
+/// The cards counted.
+inline int cardTotal(const Counts& c) {
+    int n = 0;
+    for (int v : c)
+        n += v;
+    return n;
+}
 
 /// A public position between picks: the attacker's cards, the defender's cards played and
 /// matched with (by kind) and where the general stands.
@@ -84,5 +93,35 @@ class PickPlayer {
 
 /// The move an AttackerPlayed step shows (the frames' options it was played with).
 Move moveOf(const step::AttackerPlayed& p);
+
+/// Thrown when no hand the defender may hold leads to what was seen.
+struct NoSuchBattle : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+/// What the attacker has seen of a battle: the draw, his own hand as dealt, and each pick's
+/// way and what it showed.
+struct History {
+    Counts attackerDealt{};
+    int defenderCards = 0, attackerRating = 0, defenderRating = 0;
+    /// Where the general stood at the draw.
+    General general = General::none;
+    struct Pick {
+        Move move;
+        Sight sight;
+    };
+    std::vector<Pick> picks;
+};
+
+/// What a battle has shown the attacker, from its record since the draw and his hand now.
+/// Nothing of the defender's hand is read but what the record's public steps tell.
+History historyOf(const Battle& b);
+
+/// The kind of the card a way plays from the hand, and the kind it plays as (a Reserve as
+/// its way, a Probe as the general turns it).
+int heldKind(const Move& m);
+int playedKind(const Move& m);
+/// Whether the general's Probe answers a card of this kind.
+bool probeAnswersKind(int kind);
 
 } // namespace odds

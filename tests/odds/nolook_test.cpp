@@ -201,8 +201,7 @@ TEST_P(NoLook, EveryWayAsThePlainRecursionHasIt) {
     double best = 0;
     for (std::size_t i = 0; i < moves.size(); ++i) {
         EXPECT_EQ(choices[i].move, moves[i]);
-        EXPECT_NEAR(choices[i].chance, chanceOf(worlds, moves[i], cells), 1e-12)
-            << choices[i].name;
+        EXPECT_NEAR(choices[i].chance, chanceOf(worlds, moves[i], cells), 1e-12) << choices[i].name;
         best = std::max(best, choices[i].chance);
     }
     EXPECT_LE(best, seenAverage(c) + 1e-12);
@@ -267,12 +266,13 @@ TEST(NoLookChance, BelowTheAverageOfBestPlayWithTheHandInView) {
 // After a pick the hands that could not have shown it are gone, and the others keep their
 // chance under the deal: the same as the plain recursion's worlds that told the same.
 TEST(NoLookChance, LaterInTheBattleFromWhatTheLogShowed) {
-    const Case c{"after one pick", {FlankLeft, FrontalAssault, Reserve}, 3, 3, 4, General::defender};
+    const Case c{"after one pick", {FlankLeft, FrontalAssault, Reserve}, 3, 3, 4,
+                 General::defender};
     const auto cells = odds::battleCells(c.attackerRating, c.defenderRating);
     oddstest::Position real(c.attacker, {FlankLeft, Probe, Reserve}, c.attackerRating,
                             c.defenderRating, c.general);
-    real.battle.record.push_back(step::Drawn{3, c.attackerRating, 3, c.defenderRating,
-                                             GeneralSide::defender});
+    real.battle.record.push_back(
+        step::Drawn{3, c.attackerRating, 3, c.defenderRating, GeneralSide::defender});
     // Every roll fails: the defender matches and the pick ends there.
     real.dice.values.assign(40, cells.back().value);
     const odds::Move first{FlankLeft};
@@ -294,8 +294,7 @@ TEST(NoLookChance, LaterInTheBattleFromWhatTheLogShowed) {
     const auto moves = movesOf(worlds.front());
     ASSERT_EQ(choices.size(), moves.size());
     for (std::size_t i = 0; i < moves.size(); ++i)
-        EXPECT_NEAR(choices[i].chance, chanceOf(worlds, moves[i], cells), 1e-12)
-            << choices[i].name;
+        EXPECT_NEAR(choices[i].chance, chanceOf(worlds, moves[i], cells), 1e-12) << choices[i].name;
 }
 
 TEST(NoLookChance, AHistoryNoHandCanShowIsRefused) {
