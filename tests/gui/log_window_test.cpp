@@ -464,8 +464,16 @@ TEST_F(BattleLogTest, ReviewsEveryPickOnceTheBattleIsDecided) {
     QTest::mouseClick(child("optFA"), Qt::LeftButton);
     random.add({(3.5 - 1) / 6});
     pickFirst();
+    told.clear();
+    watched = textOf(log());
     const QStringList review = waitForReview(12);
+    watched = nullptr;
     ASSERT_EQ(review.size(), 6) << review.join('\n').toStdString();
+    // A screen reader is told it as text inserted into the log, as every step.
+    std::erase_if(told, [](const Told& t) { return t.type != QAccessible::TextInserted; });
+    ASSERT_EQ(told.size(), 1U);
+    const QChar next(QChar::ParagraphSeparator);
+    EXPECT_EQ(told[0].text, next + review.join(next));
     EXPECT_TRUE(review[0].startsWith("Review of the attacker's picks up to the one that decided"));
     EXPECT_TRUE(review[1].startsWith("Pick 1, round 1, Flank Left: without looking "));
     EXPECT_TRUE(review[1].contains("; with the defender's hand "));
