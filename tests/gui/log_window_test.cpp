@@ -499,7 +499,9 @@ TEST_F(BattleLogTest, AClearedBattleIsNotReviewedAndAHandInViewIsSaidSo) {
     window.menClear_Click();
     EXPECT_EQ(log()->text(), "");
 
-    drawBattle();
+    drawBattle(); // its prompts run the event loop: a review that came for the cleared battle
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lines().size(), 1);
     window.menDef_Click();
     loseBattle();
     const QStringList review = waitForReview(12);
