@@ -36,13 +36,6 @@ PickFigures figuresOf(const std::vector<Choice>& choices, const Move& played, bo
     return f;
 }
 
-int total(const Counts& c) {
-    int n = 0;
-    for (int v : c)
-        n += v;
-    return n;
-}
-
 // The defender's hand as dealt: what he holds now and every card he matched or played with.
 Counts dealtDefender(const Battle& b, const History& h) {
     Counts dealt = countsOf(b.cards.defenderHand, b.defenderCount);
@@ -98,7 +91,7 @@ Review reviewOf(const Battle& b, const ReviewLimits& limits, const std::atomic<b
             before.picks.resize(i);
             NoLookLimits l = limits.withoutLooking;
             const bool small =
-                std::max(total(at.attacker), h.defenderCards - total(at.defenderPlayed)) <=
+                std::max(cardTotal(at.attacker), h.defenderCards - cardTotal(at.defenderPlayed)) <=
                 reviewExactReach;
             if (!small)
                 l.exact = std::min(l.exact, budget);
