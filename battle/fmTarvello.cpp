@@ -22,7 +22,6 @@
 #include <QRadioButton>
 #include <QShortcut>
 #include <QTimer>
-#include <algorithm>
 
 namespace {
 // The battle keeps a carriage return as its line break; a label needs a line feed.
@@ -54,6 +53,11 @@ Option chosenOption(const std::vector<std::pair<QRadioButton*, Option>>& options
 
 fmTarvello::fmTarvello(Battle& battle, DialogQuestions& questions, PursuitWindow& pursuit)
     : battle_(battle), questions_(questions), pursuit_(pursuit) {
+    // A review comes on its worker's thread, and is taken up on the window's.
+    review_ = std::make_unique<LogReview>([this](const ReviewWorker::Result& result) {
+        QMetaObject::invokeMethod(
+            this, [this, result] { reviewDone(result.job, result.lines); }, Qt::QueuedConnection);
+    });
     setObjectName(QStringLiteral("fmTarvello"));
     setWindowTitle(QStringLiteral("Verdalia"));
     buildControls();
@@ -72,7 +76,7 @@ fmTarvello::fmTarvello(Battle& battle, DialogQuestions& questions, PursuitWindow
 }
 
 fmTarvello::~fmTarvello() {
-    reviewer_.reset(); // its thread gone before the window it reports to
+    review_.reset(); // its thread gone before the window it reports to
     delete help_;
     delete log_;
 }
@@ -491,43 +495,15 @@ void fmTarvello::showState() {
 }
 
 void fmTarvello::followLog() {
-    followReview();
+    review_->follow(battle_, log_ != nullptr);
     if (!log_)
         return;
-    log_->follow(review_.empty() ? tellRecord(battle_.record)
-                                 : tellWithReview(battle_.record, reviewAt_, review_));
+    log_->follow(review_->telling(battle_.record));
 }
 
-void fmTarvello::followReview() {
-    const Record& record = battle_.record;
-    const bool same = record.size() >= reviewed_.size() &&
-                      std::equal(reviewed_.begin(), reviewed_.end(), record.begin());
-    if (!same) {
-        if (reviewer_)
-            reviewer_->stop();
-        reviewed_.clear();
-        reviewJob_ = 0;
-        review_.clear();
-    }
-    if (!reviewed_.empty() || !battle_.decided || !log_)
-        return;
-    if (!reviewer_)
-        reviewer_ = std::make_unique<ReviewWorker>([this](const ReviewWorker::Result& result) {
-            if (result.stopped)
-                return;
-            QMetaObject::invokeMethod(
-                this, [this, result] { reviewDone(result.job, result.lines); },
-                Qt::QueuedConnection);
-        });
-    reviewed_ = record;
-    reviewJob_ = reviewer_->start(battle_);
-}
-
-void fmTarvello::reviewDone(std::uint64_t job, const std::vector<std::string>& lines) {
-    if (job != reviewJob_)
-        return;
-    review_ = lines;
-    // After what the log has told so far, which stays as it is.
-    reviewAt_ = battle_.record.size();
-    followLog();
+void fmTarvello::reviewDone(std::uint64_t job, std::vector<std::string> lines) {
+    ReviewWorker::Result result{job, false, std::move(lines)};
+    // After what the log has told so far.
+    if (review_->arrived(result, battle_.record.size()))
+        followLog();
 }

@@ -21,7 +21,7 @@ class fmHelp;
 class fmLog;
 class OddsPanel;
 class PursuitWindow;
-class ReviewWorker;
+class LogReview;
 
 /// The main window: shows the battle's state and passes the user's picks and answers in.
 /// Each handler copies the user's choices into the battle, runs the battle's procedure and
@@ -73,10 +73,8 @@ class fmTarvello : public QMainWindow {
     void showState();
     /// The open log tells the battle's record as it stands, and the review once it has come.
     void followLog();
-    /// Asks for the review once the battle is decided while the log is open; gives it up when
-    /// the battle it was asked for is gone (a Clear, a new draw).
-    void followReview();
-    void reviewDone(std::uint64_t job, const std::vector<std::string>& lines);
+    /// A review of the battle has come.
+    void reviewDone(std::uint64_t job, std::vector<std::string> lines);
     void closeOtherWindows();
 
     Battle& battle_;
@@ -84,13 +82,8 @@ class fmTarvello : public QMainWindow {
     PursuitWindow& pursuit_;
     QPointer<fmHelp> help_;
     QPointer<fmLog> log_;
-    std::unique_ptr<ReviewWorker> reviewer_;
-    // The record the review was asked for (empty: none asked), its job, and once it has come
-    // its lines and the steps told before it.
-    Record reviewed_;
-    std::uint64_t reviewJob_ = 0;
-    std::vector<std::string> review_;
-    std::size_t reviewAt_ = 0;
+    // Once the battle is decided, the review of its picks that the log tells.
+    std::unique_ptr<LogReview> review_;
 
     PictureBox* picHead = nullptr;
     QLabel* Label3 = nullptr;

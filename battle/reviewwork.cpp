@@ -3,6 +3,7 @@
 #include "battle/telling.h"
 #include "odds/drive.h"
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 
@@ -53,13 +54,43 @@ ReviewWorker::Result ReviewWorker::work(const Job& job, std::uint64_t number,
     return result;
 }
 
-std::vector<std::string> tellWithReview(const Record& record, std::size_t at,
-                                        const std::vector<std::string>& review) {
+void LogReview::follow(const Battle& battle, bool wanted) {
+    const Record& record = battle.record;
+    if (record.size() < asked_.size() ||
+        !std::equal(asked_.begin(), asked_.end(), record.begin())) {
+        if (worker_)
+            worker_->stop();
+        asked_.clear();
+        job_ = 0;
+        lines_.clear();
+    }
+    if (!asked_.empty() || !battle.decided || !wanted)
+        return;
+    if (!worker_)
+        worker_ = std::make_unique<ReviewWorker>([this](const ReviewWorker::Result& result) {
+            if (!result.stopped)
+                done_(result);
+        });
+    asked_ = record;
+    job_ = worker_->start(battle);
+}
+
+bool LogReview::arrived(const ReviewWorker::Result& result, std::size_t told) {
+    if (result.job != job_ || asked_.empty())
+        return false;
+    lines_ = result.lines;
+    at_ = told;
+    return true;
+}
+
+std::vector<std::string> LogReview::telling(const Record& record) const {
+    if (lines_.empty())
+        return tellRecord(record);
     Teller teller;
     std::vector<std::string> lines;
     for (std::size_t i = 0; i <= record.size(); ++i) {
-        if (i == at)
-            lines.insert(lines.end(), review.begin(), review.end());
+        if (i == at_)
+            lines.insert(lines.end(), lines_.begin(), lines_.end());
         if (i < record.size())
             for (std::string& line : teller.tell(record[i]))
                 lines.push_back(std::move(line));

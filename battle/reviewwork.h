@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,30 @@ class ReviewWorker {
     JobThread<Job> thread_;
 };
 
-/// The battle's telling with the review's lines after the first `at` steps of its record: where
-/// the log stood when the review came, so that what it showed stays as it was.
-std::vector<std::string> tellWithReview(const Record& record, std::size_t at,
-                                        const std::vector<std::string>& review);
+/// The review as the battle log shows it: asked for once the battle is decided, given up when
+/// the battle it was asked for is gone (a Clear, a new draw), and told after the steps the log
+/// had told when it came, so that what the log showed stays as it was.
+class LogReview {
+  public:
+    /// `done` runs on the worker's thread for each review that was not given up.
+    explicit LogReview(ReviewWorker::Done done) : done_(std::move(done)) {}
+
+    /// After every change of the battle: gives up the review of a battle that is gone, and
+    /// asks for one once the battle is decided, if `wanted`.
+    void follow(const Battle& battle, bool wanted);
+    /// A review has come: kept when it is the one asked for last, after the record's first
+    /// `told` steps. True when kept.
+    bool arrived(const ReviewWorker::Result& result, std::size_t told);
+    /// The telling of the record with the review where it came.
+    std::vector<std::string> telling(const Record& record) const;
+
+  private:
+    ReviewWorker::Done done_;
+    // The record the review was asked for (empty: none asked), its job, and once it has come
+    // its lines and the steps told before it.
+    Record asked_;
+    std::uint64_t job_ = 0;
+    std::vector<std::string> lines_;
+    std::size_t at_ = 0;
+    std::unique_ptr<ReviewWorker> worker_; // last: its thread goes first
+};
