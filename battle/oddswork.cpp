@@ -42,11 +42,14 @@ std::uint64_t OddsWorker::start(const Battle& battle) {
     {
         const std::lock_guard lock(mutex_);
         number = ++lastJob_;
-        waiting_ = Job{number, battle.cards, battle, battle.lblDefenderHand.visible, limits_};
+        waiting_ = Job{number,  battle.cards, battle, battle.lblDefenderHand.visible,
+                       limits_, battle.record};
         if (!waiting_->handShown) {
             // What the window does not show stays out of the odds' reach.
             waiting_->cards.defenderHand = Hand{};
             waiting_->state.lblDefenderHand.caption.clear();
+            waiting_->state.record.clear();
+            waiting_->record = odds::publicRecord(battle.record);
         }
         stop_ = true;
     }
@@ -115,6 +118,7 @@ OddsWorker::Result OddsWorker::work(const Job& job) {
         NoPursuit pursuit;
         Battle battle(cards, dice, questions, pursuit);
         static_cast<BattleState&>(battle) = job.state;
+        battle.record = job.record;
         const int ratings[2] = {battle.attackerTactical, battle.defenderTactical};
         if (!job.handShown) {
             if (!noLook_ || ratings[0] != noLookRatings_[0] || ratings[1] != noLookRatings_[1]) {

@@ -69,6 +69,8 @@ class OddsWorker {
         BattleState state;
         bool handShown = true;
         odds::NoLookLimits limits;
+        /// What the battle has shown so far, which the odds without looking read.
+        Record record;
     };
     void run();
     Result work(const Job& job);

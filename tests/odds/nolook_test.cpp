@@ -288,9 +288,20 @@ TEST(NoLookChance, LaterInTheBattleFromWhatTheLogShowed) {
     ASSERT_FALSE(worlds.empty());
 
     odds::NoLookSearch search(c.attackerRating, c.defenderRating);
+    // The record without what the play does not show tells the same.
     const odds::History seen = odds::historyOf(real.battle);
+    real.battle.record = odds::publicRecord(real.battle.record);
+    const odds::History shown = odds::historyOf(real.battle);
+    ASSERT_EQ(shown.picks.size(), seen.picks.size());
+    EXPECT_EQ(shown.picks[0].sight, seen.picks[0].sight);
+    EXPECT_EQ(shown.attackerDealt, seen.attackerDealt);
+    for (const Step& s : real.battle.record) {
+        if (const auto* t = std::get_if<step::SlotTested>(&s)) {
+            EXPECT_EQ(t->slot, 0);
+        }
+    }
     ASSERT_EQ(seen.picks.size(), 1U);
-    const auto choices = search.advise(odds::beliefOf(seen, search.player()));
+    const auto choices = search.advise(odds::beliefOf(shown, search.player()));
     const auto moves = movesOf(worlds.front());
     ASSERT_EQ(choices.size(), moves.size());
     for (std::size_t i = 0; i < moves.size(); ++i)
