@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <map>
 #include <memory>
-#include <regex>
 
 using namespace card;
 using odds::General;
@@ -53,10 +52,13 @@ struct Went {
 };
 
 std::string seenOf(const Record& record) {
-    static const std::regex slot(R"( \(slot [0-9]+\))");
     std::string seen;
-    for (const std::string& line : tellRecord(record))
-        seen += std::regex_replace(line, slot, "") + "\n";
+    for (std::string line : tellRecord(record)) {
+        // " (slot 7)": where the card lay, which the play does not show.
+        if (const auto at = line.find(" (slot "); at != std::string::npos)
+            line.erase(at, line.find(')', at) + 1 - at);
+        seen += line + "\n";
+    }
     return seen;
 }
 
