@@ -45,7 +45,7 @@ OddsWorker::OddsWorker(Done done, MakeSearch makeSearch)
           }) {}
 
 std::uint64_t OddsWorker::start(const Battle& battle) {
-    Job job{battle.cards, battle, battle.lblDefenderHand.visible, {}};
+    Job job{battle.cards, battle, battle.lblDefenderHand.visible, {}, battle.record};
     {
         const std::lock_guard lock(limitsMutex_);
         job.limits = limits_;
@@ -54,6 +54,8 @@ std::uint64_t OddsWorker::start(const Battle& battle) {
         // What the window does not show stays out of the odds' reach.
         job.cards.defenderHand = Hand{};
         job.state.lblDefenderHand.caption.clear();
+        job.state.record.clear();
+        job.record = odds::publicRecord(battle.record);
     }
     return thread_.start(std::move(job));
 }
@@ -78,6 +80,7 @@ OddsWorker::Result OddsWorker::work(const Job& job, std::uint64_t number,
         NoPursuit pursuit;
         Battle battle(cards, dice, questions, pursuit);
         static_cast<BattleState&>(battle) = job.state;
+        battle.record = job.record;
         const int ratings[2] = {battle.attackerTactical, battle.defenderTactical};
         if (!job.handShown) {
             if (!noLook_ || ratings[0] != noLookRatings_[0] || ratings[1] != noLookRatings_[1]) {

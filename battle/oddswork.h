@@ -63,6 +63,8 @@ class OddsWorker {
         BattleState state;
         bool handShown = true;
         odds::NoLookLimits limits;
+        /// What the battle has shown so far, which the odds without looking read.
+        Record record;
     };
     Result work(const Job& job, std::uint64_t number, const std::atomic<bool>& stop);
 

@@ -60,7 +60,7 @@ double dealWeight(const Counts& hand, const Counts& available) {
     return w;
 }
 
-Belief beliefOf(const History& h, PickPlayer& player) {
+Belief beliefOf(const History& h, PickPlayer& player, const std::atomic<bool>* stop) {
     Counts available{};
     for (std::size_t k = 0; k < available.size(); ++k) {
         available[k] = deckCopies[k] - h.attackerDealt[k];
@@ -89,6 +89,8 @@ Belief beliefOf(const History& h, PickPlayer& player) {
         Counts hand{};
         for (std::size_t k = 0; k < hand.size(); ++k)
             hand[k] = rest[k] + played[k];
+        if (stop && stop->load(std::memory_order_relaxed))
+            throw Stopped{};
         Public at{h.attackerDealt, {}, h.general};
         for (const History::Pick& p : h.picks) {
             const int k = heldKind(p.move);

@@ -24,7 +24,8 @@ struct Belief {
 /// Every hand of `defenderCards` the deck can deal beside the attacker's, each weighed by its
 /// chance under the deal, replayed through the picks seen; those that show the same keep
 /// their weight. Throws NoSuchBattle when none does, or when the battle was decided.
-Belief beliefOf(const History& h, PickPlayer& player);
+/// While `*stop` is true it gives up by throwing Stopped (null: never).
+Belief beliefOf(const History& h, PickPlayer& player, const std::atomic<bool>* stop = nullptr);
 
 /// The number of ways to deal a hand from the cards the deck has left: the weight of a hand.
 double dealWeight(const Counts& hand, const Counts& available);

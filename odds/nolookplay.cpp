@@ -135,7 +135,7 @@ NoLookAdvice adviseWithout(const History& h, NoLookSearch& search, const NoLookL
     search.setDeadline(start + limits.exact);
     NoLookAdvice a;
     try {
-        const Belief b = beliefOf(h, search.player());
+        const Belief b = beliefOf(h, search.player(), stop);
         try {
             a.choices = search.advise(b);
             a.best = bestOf(a.choices);

@@ -32,6 +32,22 @@ Sight sightOf(const Record& record) {
     return s;
 }
 
+Record publicRecord(const Record& record) {
+    Record shown;
+    for (const Step& step : record) {
+        if (const auto* t = std::get_if<step::SlotTested>(&step)) {
+            if (t->result != step::SlotTest::matched && t->result != step::SlotTest::generalsProbe)
+                continue;
+            step::SlotTested matched = *t;
+            matched.slot = 0;
+            shown.push_back(matched);
+            continue;
+        }
+        shown.push_back(step);
+    }
+    return shown;
+}
+
 Move moveOf(const step::AttackerPlayed& p) {
     return {p.card, p.reserveAs.value_or(ReserveOption::optEnv),
             p.generalAs.value_or(ProbeOption::optTarvelloProbe)};

@@ -28,6 +28,10 @@ inline std::uint8_t event(Event kind, int value) {
 /// The public part of a pick's record (from its AttackerPlayed on).
 Sight sightOf(const Record& record);
 
+/// A record with what the play does not show left out: the defender's slots that did not
+/// match, and the place in his hand of those that did.
+Record publicRecord(const Record& record);
+
 /// The cards counted.
 inline int cardTotal(const Counts& c) {
     int n = 0;

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <map>
 #include <memory>
-#include <regex>
 
 using namespace card;
 using odds::General;
@@ -53,10 +52,13 @@ struct Went {
 };
 
 std::string seenOf(const Record& record) {
-    static const std::regex slot(R"( \(slot [0-9]+\))");
     std::string seen;
-    for (const std::string& line : tellRecord(record))
-        seen += std::regex_replace(line, slot, "") + "\n";
+    for (std::string line : tellRecord(record)) {
+        // " (slot 7)": where the card lay, which the play does not show.
+        if (const auto at = line.find(" (slot "); at != std::string::npos)
+            line.erase(at, line.find(')', at) + 1 - at);
+        seen += line + "\n";
+    }
     return seen;
 }
 
@@ -288,9 +290,20 @@ TEST(NoLookChance, LaterInTheBattleFromWhatTheLogShowed) {
     ASSERT_FALSE(worlds.empty());
 
     odds::NoLookSearch search(c.attackerRating, c.defenderRating);
+    // The record without what the play does not show tells the same.
     const odds::History seen = odds::historyOf(real.battle);
+    real.battle.record = odds::publicRecord(real.battle.record);
+    const odds::History shown = odds::historyOf(real.battle);
+    ASSERT_EQ(shown.picks.size(), seen.picks.size());
+    EXPECT_EQ(shown.picks[0].sight, seen.picks[0].sight);
+    EXPECT_EQ(shown.attackerDealt, seen.attackerDealt);
+    for (const Step& s : real.battle.record) {
+        if (const auto* t = std::get_if<step::SlotTested>(&s)) {
+            EXPECT_EQ(t->slot, 0);
+        }
+    }
     ASSERT_EQ(seen.picks.size(), 1U);
-    const auto choices = search.advise(odds::beliefOf(seen, search.player()));
+    const auto choices = search.advise(odds::beliefOf(shown, search.player()));
     const auto moves = movesOf(worlds.front());
     ASSERT_EQ(choices.size(), moves.size());
     for (std::size_t i = 0; i < moves.size(); ++i)
