@@ -155,6 +155,7 @@ NoLookSearch::Node NoLookSearch::adopt(const Belief& b) {
             weights_.clear();
             handIndex_.clear();
             memo_.clear();
+            memoBytes_ = 0;
             return adopt(b);
         }
         if (it == handIndex_.end()) {
@@ -256,6 +257,14 @@ const NoLookSearch::Known& NoLookSearch::value(const Node& n) {
         if (v > k.chance + tieTolerance || (v >= k.chance - tieTolerance && i < k.best))
             k = {std::max(v, k.chance), i};
     }
+    // A cache: past its bound it starts afresh, which costs time, never exactness.
+    constexpr std::size_t maxMemoBytes = std::size_t{256} << 20;
+    const std::size_t bytes = key.size() * sizeof(std::uint32_t) + 64;
+    if (memoBytes_ + bytes > maxMemoBytes) {
+        memo_.clear();
+        memoBytes_ = 0;
+    }
+    memoBytes_ += bytes;
     return memo_.emplace(std::move(key), k).first->second;
 }
 

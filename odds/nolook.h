@@ -89,6 +89,8 @@ class NoLookSearch {
     std::vector<double> weights_;
     std::unordered_map<std::uint32_t, std::uint32_t> handIndex_;
     std::unordered_map<std::vector<std::uint32_t>, Known, KeyHash> memo_;
+    /// About what the kept chances hold: they are let go once they would pass a bound.
+    std::size_t memoBytes_ = 0;
     const std::atomic<bool>* stop_ = nullptr;
     std::optional<std::chrono::steady_clock::time_point> end_;
     std::uint64_t steps_ = 0;

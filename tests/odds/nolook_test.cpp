@@ -211,26 +211,28 @@ TEST_P(NoLook, EveryWayAsThePlainRecursionHasIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Hands, NoLook,
-    testing::Values(Case{"two against two", {Probe, Reserve}, 2, 3, 2, General::none},
-                    Case{"three against two, the defender's general",
-                         {FlankLeft, FlankRight, Envelopment},
-                         2,
-                         2,
-                         4,
-                         General::defender},
-                    Case{"three against three, the attacker's general",
-                         {FrontalAssault, Probe, Reserve},
-                         3,
-                         4,
-                         1,
-                         General::attacker},
-                    Case{"two against four", {Envelopment, FlankLeft}, 4, 5, 3, General::none},
-                    Case{"four against three",
-                         {FlankLeft, FrontalAssault, FrontalAssault, Reserve},
-                         3,
-                         1,
-                         5,
-                         General::defender}));
+    testing::Values(
+        Case{"two against two", {Probe, Reserve}, 2, 3, 2, General::none},
+        Case{"three against two, the defender's general",
+             {FlankLeft, FlankRight, Envelopment},
+             2,
+             2,
+             4,
+             General::defender},
+        Case{"three against three, the attacker's general",
+             {FrontalAssault, Probe, Reserve},
+             3,
+             4,
+             1,
+             General::attacker},
+        Case{"three against three", {FlankRight, Probe, Envelopment}, 3, 2, 3, General::none},
+        Case{"two against four", {Envelopment, FlankLeft}, 4, 5, 3, General::none},
+        Case{"four against three",
+             {FlankLeft, FrontalAssault, FrontalAssault, Reserve},
+             3,
+             1,
+             5,
+             General::defender}));
 
 // With the hand in view every later pick may use it: the average over the hands of that
 // best play is never below the no-look chance, and here clearly above it.
