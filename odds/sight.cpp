@@ -111,7 +111,10 @@ bool probeAnswersKind(int kind) {
 // Gives the i-th draw of a pick a value of the i-th cell of a path, a draw beyond the path
 // the first cell, and moves on path by path (an odometer) until every outcome was taken. The
 // defender rolls right after he matched or counter-played (each adds a card to his played
-// list), and his rolls are split by his rating; every other draw is the attacker's.
+// list), and his rolls are split by his rating; every other draw is the attacker's. A roll
+// whose outcome did not depend on its value (nothing to seize or keep, an Envelopment's
+// initiative, a defender without a card) leaves the pick the same on every cell: its first
+// cell stands for all of them, with the chance 1.
 class PickPlayer::Paths final : public RandomSource {
   public:
     explicit Paths(const Dice& dice) : dice_(dice) {}
@@ -128,6 +131,7 @@ class PickPlayer::Paths final : public RandomSource {
                 throw std::logic_error("a pick drew dice without end");
             path_.push_back(0);
             cells_.push_back(cells);
+            free_.push_back(false);
         } else if (cells_[used_] != cells) {
             throw std::logic_error("a pick drew its dice in another order on the same path");
         }
@@ -140,19 +144,38 @@ class PickPlayer::Paths final : public RandomSource {
         used_ = 0;
         playedBefore_ = battle_->cmbDefender.count();
     }
-    /// The chance of the path the pick took (cut to the draws it used).
-    double finish() {
+    /// The chance of the path the pick took (cut to the draws it used), its rolls read from the
+    /// pick's record, one step a draw.
+    double finish(const Record& record) {
         path_.resize(used_);
         cells_.resize(used_);
+        free_.resize(used_);
+        std::size_t i = 0;
+        for (const Step& s : record) {
+            bool free = false;
+            if (const auto* d = std::get_if<step::DefenderRoll>(&s))
+                free = d->outcome == step::Seize::over || d->outcome == step::Seize::envelopment ||
+                       d->outcome == step::Seize::noCards;
+            else if (const auto* a = std::get_if<step::AttackerRoll>(&s))
+                free = a->outcome == step::Keep::over || a->outcome == step::Keep::envelopment;
+            else
+                continue;
+            if (i < used_)
+                free_[i] = free;
+            ++i;
+        }
+        if (i != used_)
+            throw std::logic_error("a pick drew dice its record does not tell");
         double p = 1;
-        for (std::size_t i = 0; i < used_; ++i)
-            p *= (*cells_[i])[path_[i]].probability;
+        for (std::size_t j = 0; j < used_; ++j)
+            p *= free_[j] ? 1 : (*cells_[j])[path_[j]].probability;
         return p;
     }
     bool advance() {
-        while (!path_.empty() && path_.back() + 1 == cells_.back()->size()) {
+        while (!path_.empty() && (free_.back() || path_.back() + 1 == cells_.back()->size())) {
             path_.pop_back();
             cells_.pop_back();
+            free_.pop_back();
         }
         if (path_.empty())
             return false;
@@ -166,6 +189,7 @@ class PickPlayer::Paths final : public RandomSource {
     const Battle* battle_ = nullptr;
     std::vector<std::size_t> path_;
     std::vector<const std::vector<Cell>*> cells_;
+    std::vector<bool> free_;
     std::size_t used_ = 0;
     int playedBefore_ = 0;
 };
@@ -229,7 +253,7 @@ void PickPlayer::each(const Public& at, const Counts& dealt, const Move& m,
         paths_->start();
         play(*battle_, m);
         ++replays_;
-        f(outcome(paths_->finish(), dealt));
+        f(outcome(paths_->finish(battle_->record), dealt));
     } while (paths_->advance());
 }
 

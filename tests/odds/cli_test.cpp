@@ -420,6 +420,45 @@ TEST(CommandLine, SeenAsTypedFromTheLog) {
         EXPECT_EQ(choices[i].at("chance").get<double>(), expected[i].chance) << typed;
 }
 
+// The ways and the events of --seen as the log words them, in any letter case.
+TEST(CommandLine, SeenReadsEachWayAndEvent) {
+    using namespace card;
+    using odds::Event;
+    using odds::event;
+    struct Read {
+        std::string typed;
+        odds::Move move;
+        odds::Sight sight;
+    };
+    const Read reads[] = {
+        {"Flank Left", {FlankLeft}, {}},
+        {"reserve as frontal assault, matches Reserve",
+         {Reserve, ReserveOption::optFA},
+         {event(Event::matches, 5)}},
+        {"Reserve", {Reserve, ReserveOption::optEnv}, {}},
+        {"Probe as Envelopment, matches Envelopment, plays Flank Right, answers Reserve",
+         {Probe, ReserveOption::optEnv, ProbeOption::optTarvelloEnv},
+         {event(Event::matches, 0), event(Event::plays, 2), event(Event::answers, 5)}},
+        {"Tarvello's Probe as Flank Left, matches Tarvello's Probe",
+         {Probe, ReserveOption::optEnv, ProbeOption::optTarvelloFL},
+         {event(Event::matches, 4)}},
+        {"Reserve as Probe as Flank Right",
+         {Reserve, ReserveOption::optP, ProbeOption::optTarvelloFR},
+         {}},
+        {"Probe as Probe, plays Reserve as Envelopment",
+         {Probe, ReserveOption::optEnv, ProbeOption::optTarvelloProbe},
+         {event(Event::plays, 5)}},
+    };
+    for (const Read& r : reads) {
+        const auto picks = odds::seenArg(r.typed);
+        ASSERT_EQ(picks.size(), 1U) << r.typed;
+        EXPECT_EQ(picks[0].move, r.move) << r.typed;
+        EXPECT_EQ(picks[0].sight, r.sight) << r.typed;
+    }
+    EXPECT_EQ(odds::seenArg("Flank Left, matches Flank Left ;  Probe, matches Probe").size(), 2U);
+    EXPECT_TRUE(odds::seenArg(" ").empty());
+}
+
 // Past the exact search's time the chances are an estimate, labelled as one, each with its
 // interval and battles, and a best mark only where the intervals part.
 TEST(CommandLine, AnEstimateWithoutTheHandIsLabelledSo) {
