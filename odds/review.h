@@ -58,7 +58,7 @@ struct ReviewLimits {
 
 /// The hands, on either side, on which the exact search without looking finishes within a
 /// second: it is always given its time there.
-inline constexpr int reviewExactReach = 5;
+inline constexpr int reviewExactReach = 6;
 
 /// The review of a decided battle, from its record and the hands as they stand. Throws
 /// Stopped once `*stop` is set, std::logic_error for a battle not decided.
