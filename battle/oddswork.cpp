@@ -17,62 +17,100 @@ class NoDice final : public RandomSource {
 using odds::NoPursuit;
 using odds::NoQuestions;
 
-namespace {
-OddsWorker::MakeSearch orExact(OddsWorker::MakeSearch makeSearch) {
-    if (makeSearch)
-        return makeSearch;
-    return [](int attacker, int defender) {
-        return std::make_unique<odds::Search>(attacker, defender);
-    };
-}
-} // namespace
-
 OddsWorker::OddsWorker(Done done, MakeSearch makeSearch)
-    : done_(std::move(done)), makeSearch_(orExact(std::move(makeSearch))),
-      thread_(
-          [this](const Job& job, std::uint64_t number, const std::atomic<bool>& stop) {
-              const Result result = work(job, number, stop);
-              try {
-                  done_(result);
-              } catch (...) {
-                  // The window's side of a result cannot fail the thread.
-              }
-          },
-          // The battle the searches served has ended, or is no longer shown: their tables go.
-          [this] {
-              search_.reset();
-              noLook_.reset();
-          }) {}
+    : done_(std::move(done)), makeSearch_(std::move(makeSearch)) {
+    if (!makeSearch_)
+        makeSearch_ = [](int attacker, int defender) {
+            return std::make_unique<odds::Search>(attacker, defender);
+        };
+    thread_ = std::thread([this] { run(); });
+}
+
+OddsWorker::~OddsWorker() {
+    {
+        const std::lock_guard lock(mutex_);
+        quit_ = true;
+        waiting_.reset();
+        stop_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+}
 
 std::uint64_t OddsWorker::start(const Battle& battle) {
-    Job job{battle.cards, battle, battle.lblDefenderHand.visible, {}, battle.record};
+    std::uint64_t number = 0;
     {
-        const std::lock_guard lock(limitsMutex_);
-        job.limits = limits_;
+        const std::lock_guard lock(mutex_);
+        number = ++lastJob_;
+        waiting_ = Job{number,  battle.cards, battle, battle.lblDefenderHand.visible,
+                       limits_, battle.record};
+        if (!waiting_->handShown) {
+            // What the window does not show stays out of the odds' reach.
+            waiting_->cards.defenderHand = Hand{};
+            waiting_->state.lblDefenderHand.caption.clear();
+            waiting_->state.record.clear();
+            waiting_->record = odds::publicRecord(battle.record);
+        }
+        stop_ = true;
     }
-    if (!job.handShown) {
-        // What the window does not show stays out of the odds' reach.
-        job.cards.defenderHand = Hand{};
-        job.state.lblDefenderHand.caption.clear();
-        job.state.record.clear();
-        job.record = odds::publicRecord(battle.record);
-    }
-    return thread_.start(std::move(job));
+    wake_.notify_one();
+    return number;
 }
 
 void OddsWorker::useLimits(const odds::NoLookLimits& limits) {
-    const std::lock_guard lock(limitsMutex_);
+    const std::lock_guard lock(mutex_);
     limits_ = limits;
 }
 
 void OddsWorker::stop() {
-    thread_.stop(true);
+    {
+        const std::lock_guard lock(mutex_);
+        waiting_.reset();
+        stop_ = true;
+        // The battle the search served has ended, or is no longer shown: its tables go.
+        drop_ = true;
+    }
+    wake_.notify_one();
 }
 
-OddsWorker::Result OddsWorker::work(const Job& job, std::uint64_t number,
-                                    const std::atomic<bool>& stop) {
+void OddsWorker::run() {
+    for (;;) {
+        std::optional<Job> job;
+        bool drop = false;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return quit_ || waiting_ || drop_; });
+            if (quit_)
+                return;
+            drop = drop_;
+            drop_ = false;
+            if (waiting_) {
+                job = std::move(waiting_);
+                waiting_.reset();
+                // Taken under the lock: a position asked for from now on stops this one.
+                stop_ = false;
+                busy_ = true;
+            }
+        }
+        if (drop) {
+            search_.reset();
+            noLook_.reset();
+        }
+        if (!job)
+            continue;
+        const Result result = work(*job);
+        try {
+            done_(result);
+        } catch (...) {
+            // The window's side of a result cannot fail the thread.
+        }
+        busy_ = false;
+    }
+}
+
+OddsWorker::Result OddsWorker::work(const Job& job) {
     Result result;
-    result.job = number;
+    result.job = job.number;
     try {
         Cards cards = job.cards;
         NoDice dice;
@@ -89,7 +127,7 @@ OddsWorker::Result OddsWorker::work(const Job& job, std::uint64_t number,
                 noLookRatings_[1] = ratings[1];
             }
             const odds::NoLookAdvice a =
-                odds::adviseWithout(odds::historyOf(battle), *noLook_, job.limits, &stop);
+                odds::adviseWithout(odds::historyOf(battle), *noLook_, job.limits, &stop_);
             result.handSeen = false;
             result.exact = a.exact;
             result.choices = a.choices;
@@ -102,7 +140,7 @@ OddsWorker::Result OddsWorker::work(const Job& job, std::uint64_t number,
             searchRatings_[0] = ratings[0];
             searchRatings_[1] = ratings[1];
         }
-        search_->setStop(&stop);
+        search_->setStop(&stop_);
         result.choices = search_->advise(battle);
         result.best = odds::bestOf(result.choices);
     } catch (const odds::Stopped&) {

@@ -2,15 +2,18 @@
 // The attacker's odds worked out away from the window: a thread of its own, one position at a
 // time, the latest asked for. Plain C++ on the core and the odds' search.
 #include "battle/battle.h"
-#include "battle/jobthread.h"
 #include "odds/exact.h"
 #include "odds/nolookplay.h"
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 class OddsWorker {
@@ -40,6 +43,8 @@ class OddsWorker {
         std::function<std::unique_ptr<odds::Search>(int attackerRating, int defenderRating)>;
 
     explicit OddsWorker(Done done, MakeSearch makeSearch = {});
+    /// Stops the position under way and waits for the thread.
+    ~OddsWorker();
     OddsWorker(const OddsWorker&) = delete;
     OddsWorker& operator=(const OddsWorker&) = delete;
 
@@ -55,10 +60,11 @@ class OddsWorker {
     /// kept only from one position to the next one asked for, as a battle goes on.
     void stop();
     /// True while the thread works on a position, a given-up one too until it has stopped.
-    bool busy() const { return thread_.busy(); }
+    bool busy() const { return busy_; }
 
   private:
     struct Job {
+        std::uint64_t number = 0;
         Cards cards;
         BattleState state;
         bool handShown = true;
@@ -66,7 +72,8 @@ class OddsWorker {
         /// What the battle has shown so far, which the odds without looking read.
         Record record;
     };
-    Result work(const Job& job, std::uint64_t number, const std::atomic<bool>& stop);
+    void run();
+    Result work(const Job& job);
 
     Done done_;
     MakeSearch makeSearch_;
@@ -74,8 +81,15 @@ class OddsWorker {
     int searchRatings_[2] = {-1, -1};
     std::unique_ptr<odds::NoLookSearch> noLook_; // the worker thread's alone
     int noLookRatings_[2] = {-1, -1};
-    std::mutex limitsMutex_;
     odds::NoLookLimits limits_;
-    // Last: its thread stops and goes before what it uses.
-    JobThread<Job> thread_;
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::optional<Job> waiting_;
+    std::uint64_t lastJob_ = 0;
+    bool quit_ = false;
+    bool drop_ = false;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> busy_{false};
+    std::thread thread_; // last: started once everything it uses is there
 };
