@@ -324,6 +324,12 @@ TEST_F(OddsPanelTest, WithTheHandHiddenShowsTheChancesWithoutLooking) {
     setPosition({FL, FR, R}, {P, P, R}, 2, 4, General::defender, false);
     waitForOdds();
     EXPECT_EQ(chancesOf(text()), hidden);
+    // The most ways there are fit the panel as they do with the hand in view.
+    setPosition({E, FL, FR, FA, P, R}, {E, FA, P}, 3, 3, General::attacker, false);
+    waitForOdds();
+    EXPECT_EQ(figuresOf(text()).size(), 17U);
+    EXPECT_LE(panel()->document()->size().height(), panel()->viewport()->height());
+    EXPECT_LE(panel()->document()->idealWidth(), panel()->viewport()->width());
 }
 
 // A battle drawn through the real dialogs with the hand hidden: the panel follows it pick by
