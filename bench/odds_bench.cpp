@@ -1,5 +1,6 @@
 // Figures for tarvello-odds (docs/PERFORMANCE.md), by Google Benchmark:
 //   Setup/T              a million battles of one setup on T threads (clock time)
+//   SetupSide/cards:N    a million battles of N cards a side on every core (clock time)
 //   Advise/<position>    one advise with a fresh search on the hardest positions found, on one
 //                        core, with its peak heap and the picks replayed
 //   AdviseWithin/...     the same within a second: sampled when the exact search runs out
@@ -128,6 +129,9 @@ void Advise(benchmark::State& state, Hard h) {
     state.counters["positions"] = static_cast<double>(positions);
     state.counters["states"] = static_cast<double>(states);
     state.counters["peak_MiB"] = static_cast<double>(peak) / (1 << 20);
+    // States worked out (between picks and within them) per second of the search.
+    state.counters["states_per_s"] = benchmark::Counter(static_cast<double>(positions + states),
+                                                        benchmark::Counter::kIsRate);
 }
 
 void AdviseWithin(benchmark::State& state, Hard h) {
@@ -156,6 +160,23 @@ void SetupBattles(benchmark::State& state) {
     s.battles = 1000000;
     s.seed = 1;
     s.threads = static_cast<int>(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(odds::dealSetup(s));
+    state.counters["battles_per_s"] =
+        benchmark::Counter(static_cast<double>(s.battles), benchmark::Counter::kIsRate);
+}
+
+// A million battles of n cards a side, ratings 3 and 4, without the general, at random.
+void SetupSide(benchmark::State& state) {
+    odds::Setup s;
+    s.attackerCards = static_cast<int>(state.range(0));
+    s.attackerRating = 3;
+    s.defenderCards = s.attackerCards;
+    s.defenderRating = 4;
+    s.choosing = odds::Choosing::random;
+    s.battles = 1000000;
+    s.seed = 1;
+    s.threads = static_cast<int>(state.range(1));
     for (auto _ : state)
         benchmark::DoNotOptimize(odds::dealSetup(s));
     state.counters["battles_per_s"] =
@@ -255,11 +276,11 @@ int survey(int n, int deals, unsigned seed) {
         peak = std::max(peak, heapPeak - before);
     }
     std::sort(times.begin(), times.end());
-    const auto within = std::upper_bound(times.begin(), times.end(), 1.0) - times.begin();
+    const auto within = std::upper_bound(times.begin(), times.end(), 0.1) - times.begin();
     auto at = [&](double q) {
         return times[static_cast<std::size_t>(q * static_cast<double>(times.size() - 1))];
     };
-    std::printf("%d random deals of %d a side: %.1f %% exact within 1 s; median %.3f s, 90 %% "
+    std::printf("%d random deals of %d a side: %.1f %% within 0.1 s; median %.3f s, 90 %% "
                 "%.3f s, 99 %% %.3f s, slowest %.3f s; peak heap %.1f MiB\n",
                 deals, n, 100.0 * static_cast<double>(within) / static_cast<double>(deals), at(0.5),
                 at(0.9), at(0.99), times.back(), static_cast<double>(peak) / (1 << 20));
@@ -286,6 +307,13 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("Setup", SetupBattles)
         ->Arg(1)
         ->Arg(cores)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1);
+    benchmark::RegisterBenchmark("SetupSide", SetupSide)
+        ->Args({1, cores})
+        ->Args({20, cores})
+        ->ArgNames({"cards", "threads"})
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->Iterations(1);
