@@ -8,14 +8,7 @@
 namespace {
 // Where the general's once-per-battle probe stands: with the attacker, with the defender, or
 // nowhere (no general, or his probe is spent).
-const std::string withAttacker = "a", withDefender = "d", noGeneral = "x";
-// What the reset leaves in a slot: no card.
-const std::string resetSlot = "0";
-
-// The defender's roll, a whole number 1 to 6.
-int wholeRoll(double r) {
-    return static_cast<int>(r * 6 + 1);
-}
+constexpr GeneralSide withAttacker = GeneralSide::attacker, withDefender = GeneralSide::defender;
 } // namespace
 
 Battle::Battle(Cards& c, RandomSource& random, Questions& questions, PursuitDisplay& pursuit)
@@ -49,29 +42,19 @@ void Battle::Form_Load() {
 }
 
 void Battle::buildDeck() {
-    for (int p = 1; p <= 48; ++p) {
-        if (p <= 12)
-            deck(p) = card::FrontalAssault;
-        else if (p <= 21)
-            deck(p) = card::FlankLeft;
-        else if (p <= 30)
-            deck(p) = card::FlankRight;
-        else if (p <= 38)
-            deck(p) = card::Probe;
-        else if (p <= 44)
-            deck(p) = card::Envelopment;
-        else
-            deck(p) = card::Reserve;
-    }
+    int p = 1;
+    for (const DeckGroup& g : deckMakeUp)
+        for (int n = 0; n < g.copies; ++n)
+            deck(p++) = g.card;
 }
 
 void Battle::menClear_Click() {
     // A count typed out of range is stored before its prompt comes back, so it may exceed
     // the hand: the reset stops at the last slot.
     for (int i = 1; i <= std::min<int>(attackerCount, Hand::size); ++i)
-        cards.attackerHand(i) = resetSlot;
+        cards.attackerHand(i) = Card::cleared;
     for (int i = 1; i <= std::min<int>(defenderCount, Hand::size); ++i)
-        cards.defenderHand(i) = resetSlot;
+        cards.defenderHand(i) = Card::cleared;
     cards.roundNumber = 0;
     lblDefenderHand.caption.clear();
     lblCard.caption.clear();
@@ -84,24 +67,24 @@ void Battle::menClear_Click() {
     generalSide = noGeneral;
 }
 
-bool Battle::askNumber(const char* prompt, const char* title, int low, int high,
+bool Battle::askNumber(const char* prompt, const char* title, DrawRange range,
                        std::int16_t& stored) {
     for (;;) {
         const auto value = readEntry(questions_.inputBox(prompt, title, "1"));
         if (!value)
             return false;
         stored = *value;
-        if (stored >= low && stored <= high)
+        if (stored >= range.low && stored <= range.high)
             return true;
     }
 }
 
 void Battle::menDraw_Click() {
     menClear_Click();
-    if (!askNumber("How Many Attacker cards", "Attacker", 1, 20, attackerCount) ||
-        !askNumber("Attacker Tactical Rating", "Attacker", 1, 6, attackerTactical) ||
-        !askNumber("How Many Defender Cards", "Defender", 1, 20, defenderCount) ||
-        !askNumber("Defender Tactical Rating", "Defender", 0, 6, defenderTactical))
+    if (!askNumber("How Many Attacker cards", "Attacker", attackerCardsRange, attackerCount) ||
+        !askNumber("Attacker Tactical Rating", "Attacker", attackerRatingRange, attackerTactical) ||
+        !askNumber("How Many Defender Cards", "Defender", defenderCardsRange, defenderCount) ||
+        !askNumber("Defender Tactical Rating", "Defender", defenderRatingRange, defenderTactical))
         return;
 
     if (questions_.yesNo("Is Tarvello with the Attacker", "Attacker")) {
@@ -128,12 +111,10 @@ void Battle::menDraw_Click() {
         cmbAttacker.addItem(cards.attackerHand(i));
     sortHand(cards.defenderHand, defenderCount);
     for (int i = 1; i <= defenderCount; ++i)
-        lblDefenderHand.caption += CR + cards.defenderHand(i);
+        lblDefenderHand.caption += CR + nameOf(cards.defenderHand(i));
     lblDraw.caption += CR + std::string("Play Attacker Card");
-    note(step::Drawn{attackerCount, attackerTactical, defenderCount, defenderTactical,
-                     generalSide == withAttacker   ? GeneralSide::attacker
-                     : generalSide == withDefender ? GeneralSide::defender
-                                                   : GeneralSide::none});
+    note(
+        step::Drawn{attackerCount, attackerTactical, defenderCount, defenderTactical, generalSide});
 }
 
 void Battle::shuffle() {
@@ -153,21 +134,22 @@ void sortHand(Hand& hand, int count) {
 void Battle::rebuildAttackerList() {
     cmbAttacker.clear();
     for (int i = 1; i <= attackerCount; ++i)
-        if (!cards.attackerHand(i).empty())
+        if (cards.attackerHand(i) != Card::none)
             cmbAttacker.addItem(cards.attackerHand(i));
 }
 
 void Battle::AttackerPlay() {
-    const std::string picked = cmbAttacker.text();
-    if (picked.empty())
+    const Card picked = cmbAttacker.text();
+    if (picked == Card::none)
         return;
     cards.attackerCard = picked;
     cards.roundNumber += 1;
-    sayCard(std::nullopt,
-            [&] { return "Round " + numberText(cards.roundNumber) + " Attacker plays " + picked; });
+    sayCard(std::nullopt, [&] {
+        return "Round " + numberText(cards.roundNumber) + " Attacker plays " + nameOf(picked);
+    });
     for (int i = 1; i <= attackerCount; ++i) {
         if (cards.attackerHand(i) == picked) {
-            cards.attackerHand(i).clear();
+            cards.attackerHand(i) = Card::none;
             break;
         }
     }
@@ -188,13 +170,13 @@ void Battle::AttackerPlay() {
 
 void Battle::reservePlayAs() {
     // No option chosen: it stays a Reserve.
-    if (const std::string* as = cardOf(frame1))
+    if (const std::optional<Card> as = cardOf(frame1))
         cards.attackerCard = *as;
 }
 
 void Battle::generalProbeAs() {
     // Only the three conversions are called on: none chosen, it stays a Probe.
-    if (const std::string* as = cardOf(tarvelloOption))
+    if (const std::optional<Card> as = cardOf(tarvelloOption))
         cards.attackerCard = *as;
     fraTarvelloEnabled = false;
     generalSide = noGeneral;
@@ -205,7 +187,7 @@ void Battle::defenderPlay() {
     int envelopments = 0, flankLefts = 0, flankRights = 0, frontals = 0, probes = 0, reserves = 0,
         bar = 0;
     for (int k = 1; k <= defenderCount; ++k) {
-        const std::string& slot = cards.defenderHand(k);
+        const Card slot = cards.defenderHand(k);
         int* count = nullptr;
         if (slot == card::Envelopment) {
             ++envelopments;
@@ -239,7 +221,7 @@ void Battle::defenderPlay() {
 
     for (int k = 1; k <= defenderCount; ++k) {
         if (cards.defenderHand(k) == defenderCard) {
-            cards.defenderHand(k).clear();
+            cards.defenderHand(k) = Card::none;
             break;
         }
     }
@@ -251,14 +233,14 @@ void Battle::defenderPlay() {
     played.countsAs = defenderCard;
     note(std::move(played));
     sayCard(std::nullopt, [&] {
-        return "Round " + numberText(cards.roundNumber) + "defender plays " + defenderCard;
+        return "Round " + numberText(cards.roundNumber) + "defender plays " + nameOf(defenderCard);
     });
 }
 
 void Battle::match() {
     cardMatched = 0;
     for (int i = 1; i <= attackerCount; ++i) {
-        std::string& slot = cards.attackerHand(i);
+        Card& slot = cards.attackerHand(i);
         bool generalsProbe = false;
         if (slot == defenderCard || slot == card::Reserve)
             cardMatched = 1;
@@ -272,10 +254,10 @@ void Battle::match() {
             note(step::AttackerAnswered{i, slot, defenderCard, generalsProbe});
             sayCard(std::nullopt, [&] {
                 return "Round  " + numberText(cards.roundNumber) + " Attacker matches " +
-                       defenderCard + " Attacker to play";
+                       nameOf(defenderCard) + " Attacker to play";
             });
             cards.attackerCard = slot;
-            slot.clear();
+            slot = Card::none;
             rebuildAttackerList();
             return;
         }
@@ -283,7 +265,7 @@ void Battle::match() {
     note(step::AttackerFailed{defenderCard});
     sayCard(Ending::attackerCannotMatch, [&] {
         return "Round  " + numberText(cards.roundNumber) + "  " + "Unable to match " +
-               defenderCard + " Attacker loses";
+               nameOf(defenderCard) + " Attacker loses";
     });
     cards.decidingCard = defenderCard;
     showPursuit();
@@ -292,7 +274,7 @@ void Battle::match() {
 
 bool Battle::defenderHoldsCard() const {
     for (int k = 1; k <= defenderCount; ++k)
-        if (!cards.defenderHand(k).empty())
+        if (cards.defenderHand(k) != Card::none)
             return true;
     return false;
 }
@@ -300,15 +282,15 @@ bool Battle::defenderHoldsCard() const {
 void Battle::defenderMatches(int k) {
     defenderCard = cards.defenderHand(k);
     sayCard(std::nullopt, [&] {
-        return "Round  " + numberText(cards.roundNumber) + " Card " + defenderCard +
+        return "Round  " + numberText(cards.roundNumber) + " Card " + nameOf(defenderCard) +
                " matched play again";
     });
     cmbDefender.addItem(defenderCard);
-    cards.defenderHand(k).clear();
+    cards.defenderHand(k) = Card::none;
 
     // The defender's initiative: a die at every test, and an Envelopment keeps it regardless.
     for (;;) {
-        const int roll = wholeRoll(random_.next());
+        const int roll = defenderRoll(random_.next());
         const bool seizes =
             cardMatched == 1 && (defenderCard == card::Envelopment || roll <= defenderTactical);
         // A defender with no card left cannot counter-play: its initiative ends here.
@@ -340,9 +322,10 @@ void Battle::cmbAttacker_Click() {
         AttackerPlay();
 
         for (int k = 1; k <= defenderCount; ++k) {
-            const std::string& slot = cards.defenderHand(k);
-            step::SlotTest test = slot.empty() ? step::SlotTest::empty : step::SlotTest::differs;
-            if (!slot.empty() && (slot == card::Reserve || slot == cards.attackerCard)) {
+            const Card slot = cards.defenderHand(k);
+            const bool empty = slot == Card::none;
+            step::SlotTest test = empty ? step::SlotTest::empty : step::SlotTest::differs;
+            if (!empty && (slot == card::Reserve || slot == cards.attackerCard)) {
                 cardMatched = 1;
                 test = step::SlotTest::matched;
             } else if (probeAnswers(cards.attackerCard) && slot == card::Probe &&
@@ -362,13 +345,13 @@ void Battle::cmbAttacker_Click() {
             }
             sayCard(Ending::defenderCannotMatch, [&] {
                 return "Round " + numberText(cards.roundNumber) + " Cannot match " +
-                       cards.attackerCard + ", Attacker wins";
+                       nameOf(cards.attackerCard) + ", Attacker wins";
             });
             cards.decidingCard = cards.attackerCard;
         }
 
         // The attacker keeps the initiative on a roll of his own, not rounded down.
-        const double s = static_cast<float>(random_.next() * 6 + 1);
+        const double s = attackerRoll(random_.next());
         const bool may =
             cardMatched == 1 && cmbAttacker.count() >= 1 && cards.attackerCard != defenderCard;
         const bool keeps =

@@ -1,8 +1,8 @@
 #include "fmTarvello.h"
 
-#include "app/handlers.h"
 #include "app/announce.h"
 #include "app/focusmark.h"
+#include "app/handlers.h"
 #include "app/images.h"
 #include "app/look.h"
 #include "battle/accessible.h"
@@ -27,11 +27,11 @@
 #include <QProxyStyle>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QStyleOption>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <dlfcn.h>
-#include <QStyleOption>
 #include <qpa/qplatformnativeinterface.h>
 #include <wayland-client-protocol.h>
 
@@ -107,7 +107,7 @@ QRadioButton* makeOption(QGroupBox* frame, const std::array<Way<Option>, N>& way
     }();
     const auto way = std::find_if(ways.begin(), ways.end(),
                                   [option](const Way<Option>& w) { return w.option == option; });
-    auto* button = new QRadioButton(qs(*way->card), frame);
+    auto* button = new QRadioButton(qs(nameOf(way->card)), frame);
     button->setObjectName(QString::fromLatin1(way->control));
     button->setGeometry(place);
     button->setFont(timesFont(9.75));
@@ -538,7 +538,7 @@ void fmTarvello::menDraw_Click() try {
     showState();
     focusAfterDraw();
     // Only a completed draw lists the attacker's hand; one that ended early wrote no summary.
-    if (!battle_.cmbAttacker.items.empty())
+    if (battle_.cmbAttacker.count() > 0)
         announce(lblDraw->text(), this);
 } catch (...) {
     failed(__func__);
@@ -547,7 +547,7 @@ void fmTarvello::menDraw_Click() try {
 void fmTarvello::focusAfterDraw() {
     // The next step after a completed draw is a pick; a draw given up leaves the lists empty
     // and the focus where the user had it.
-    if (!battle_.cmbAttacker.items.empty())
+    if (battle_.cmbAttacker.count() > 0)
         cmbAttacker->setFocus(Qt::OtherFocusReason);
 }
 
@@ -733,8 +733,8 @@ void fmTarvello::takeOptions() {
 void fmTarvello::showState() {
     const auto showList = [](QComboBox* list, const ComboList& state) {
         QStringList items;
-        for (const std::string& item : state.items)
-            items << qs(item);
+        for (const Card item : state.items())
+            items << qs(nameOf(item));
         QStringList shown;
         for (int i = 0; i < list->count(); ++i)
             shown << list->itemText(i);

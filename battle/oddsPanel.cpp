@@ -48,9 +48,9 @@ struct WayWords {
 
 WayWords wordsOf(const odds::Move& m, bool general) {
     const QString probeGroup = QStringLiteral("Probe, Tarvello plays as");
-    const auto probeAs = [&] { return qs(*cardOf(m.probe)); };
+    const auto probeAs = [&] { return qs(odds::probeWay(m.probe)); };
     if (m.card == card::Reserve) {
-        const QString as = qs(*cardOf(m.reserve));
+        const QString as = qs(odds::reserveWay(m.reserve));
         if (m.reserve == ReserveOption::optP && general)
             return {QStringLiteral("Reserve as"), probeGroup, probeAs(),
                     QStringLiteral("Reserve as Probe, Tarvello plays it as ") + probeAs()};
@@ -59,7 +59,7 @@ WayWords wordsOf(const odds::Move& m, bool general) {
     if (m.card == card::Probe && general)
         return {
             probeGroup, {}, probeAs(), QStringLiteral("Probe, Tarvello plays it as ") + probeAs()};
-    return {{}, {}, qs(m.card), qs(m.card)};
+    return {{}, {}, qs(nameOf(m.card)), qs(nameOf(m.card))};
 }
 
 double bestOf(const std::vector<odds::Choice>& choices) {
@@ -131,9 +131,13 @@ void OddsPanel::useSearch(OddsWorker::MakeSearch makeSearch) {
 OddsPanel::~OddsPanel() = default;
 
 OddsPanel::Position OddsPanel::positionOf(const Battle& b) {
-    return {b.cards.attackerHand, b.cards.defenderHand, b.cards.roundNumber, b.attackerCount,
-            b.defenderCount,      b.attackerTactical,   b.defenderTactical,  b.generalSide,
-            b.cmbAttacker.items,  b.cmbDefender.items};
+    // The frames' options and the list's pick are the user's to change between picks: they
+    // change no chance.
+    Position p{b.cards, b};
+    p.state.frame1 = ReserveOption::none;
+    p.state.tarvelloOption = ProbeOption::none;
+    p.state.cmbAttacker.currentIndex = -1;
+    return p;
 }
 
 void OddsPanel::follow() {
@@ -143,7 +147,7 @@ void OddsPanel::follow() {
         return say(needHand);
     if (battle_.decided)
         return say(*battle_.decided == Ending::defenderCannotMatch ? battleWon : battleLost);
-    if (battle_.cmbAttacker.items.empty() || !battle_.cmbAttacker.enabled)
+    if (battle_.cmbAttacker.count() == 0 || !battle_.cmbAttacker.enabled)
         return say(drawFirst);
     const Position now = positionOf(battle_);
     if (resultFor_ == now) {
@@ -193,7 +197,7 @@ void OddsPanel::showResult(const OddsWorker::Result& result) {
 
 void OddsPanel::showChoices() {
     notice_.clear();
-    const bool general = resultFor_->generalSide == "a";
+    const bool general = resultFor_->state.generalSide == GeneralSide::attacker;
     const double best = bestOf(choices_);
     QStringList lines{QStringLiteral("Best play wins\t") + percent(best)};
     QString group, subgroup;
@@ -257,7 +261,7 @@ void OddsPanel::speakBest() try {
 QString OddsPanel::bestSaying() const {
     if (!notice_.isEmpty() || !resultFor_)
         return notice_;
-    const bool general = resultFor_->generalSide == "a";
+    const bool general = resultFor_->state.generalSide == GeneralSide::attacker;
     const double best = bestOf(choices_);
     QStringList ways;
     for (const odds::Choice& c : choices_)

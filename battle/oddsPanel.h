@@ -48,11 +48,8 @@ class OddsPanel : public QTextEdit {
   private:
     /// What the odds of a position depend on, and what the panel shows of it.
     struct Position {
-        Hand attackerHand, defenderHand;
-        double roundNumber;
-        std::int16_t attackerCount, defenderCount, attackerTactical, defenderTactical;
-        std::string generalSide;
-        std::vector<std::string> attackerList, defenderPlayed;
+        Cards cards;
+        BattleState state;
         bool operator==(const Position&) const = default;
     };
     static Position positionOf(const Battle& b);

@@ -77,12 +77,7 @@ namespace {
 using bench::Hard;
 
 // A battle at a position, with its stand-ins.
-struct At {
-    Cards cards;
-    bench::NoDice dice;
-    bench::NoQuestions questions;
-    odds::NoPursuit pursuit;
-    Battle battle{cards, dice, questions, pursuit};
+struct At : standin::Unwatched<> {
     explicit At(const Hard& h) {
         battle.Form_Load();
         odds::setPosition(battle, h.attacker, h.defender, h.attackerRating, h.defenderRating,
@@ -130,8 +125,8 @@ void Advise(benchmark::State& state, Hard h) {
     state.counters["states"] = static_cast<double>(states);
     state.counters["peak_MiB"] = static_cast<double>(peak) / (1 << 20);
     // States worked out (between picks and within them) per second of the search.
-    state.counters["states_per_s"] = benchmark::Counter(static_cast<double>(positions + states),
-                                                        benchmark::Counter::kIsRate);
+    state.counters["states_per_s"] =
+        benchmark::Counter(static_cast<double>(positions + states), benchmark::Counter::kIsRate);
 }
 
 void AdviseWithin(benchmark::State& state, Hard h) {
@@ -187,7 +182,7 @@ void SetupSide(benchmark::State& state) {
 bool dealable(const Hard& h) {
     for (std::size_t k = 0; k < 6; ++k)
         if (h.attacker[k] < 0 || h.defender[k] < 0 ||
-            h.attacker[k] + h.defender[k] > odds::deckCopies[k])
+            h.attacker[k] + h.defender[k] > copiesOf(cardKinds[k]))
             return false;
     return cardsOf(h.attacker) >= 1;
 }
@@ -232,7 +227,7 @@ int find(int n, double seconds, unsigned seed) {
         } else if (what == 8) {
             next.defenderRating = static_cast<int>(rng() % 7);
         } else {
-            next.general = static_cast<odds::General>(rng() % 3);
+            next.general = bench::generalPlaces[rng() % 3];
         }
         if (rng() % 25 == 0)
             next = bench::randomDeal(n, rng);

@@ -1,7 +1,8 @@
 // Writes the chances the search gives for the hardest positions and for random positions of
 // every size, fresh deals and mid-battle ones, as test data: a later search must give the
 // same ways with the same chances (tests/odds/recorded_test.cpp).
-//   record_chances [DEALS] [SEED]   (DEALS fresh ones and half as many mid-battle ones a size) > tests/odds/recorded_chances.txt
+//   record_chances [DEALS] [SEED]   (DEALS fresh ones and half as many mid-battle ones a size) >
+//   tests/odds/recorded_chances.txt
 // A line: the attacker's cards, the defender's cards held and his cards played (each by kind:
 // Envelopment, Flank Left, Flank Right, Frontal Assault, Probe, Reserve), the two ratings, the
 // general's place, then the chance of every way in the order advise lists them.
@@ -32,11 +33,8 @@ std::string countsText(const odds::Counts& c) {
 }
 
 void work(Item& it) {
-    Cards cards;
-    bench::NoDice dice;
-    bench::NoQuestions questions;
-    odds::NoPursuit pursuit;
-    Battle battle{cards, dice, questions, pursuit};
+    standin::Unwatched<> at;
+    Battle& battle = at.battle;
     battle.Form_Load();
     odds::setPosition(battle, it.h.attacker, it.h.defender, it.h.attackerRating,
                       it.h.defenderRating, it.h.general, it.played);

@@ -56,8 +56,8 @@ bool sameName(std::string_view a, std::string_view b) {
 } // namespace
 
 int cardNamed(std::string_view text) {
-    for (std::size_t k = 0; k < cardOrder.size(); ++k)
-        if (sameName(*cardOrder[k], text))
+    for (std::size_t k = 0; k < cardKinds.size(); ++k)
+        if (sameName(nameOf(cardKinds[k]), text))
             return static_cast<int>(k);
     return -1;
 }
@@ -65,14 +65,14 @@ int cardNamed(std::string_view text) {
 std::vector<std::string> cardNames(const Counts& counts) {
     std::vector<std::string> names;
     for (std::size_t k = 0; k < counts.size(); ++k)
-        names.insert(names.end(), static_cast<std::size_t>(counts[k]), *cardOrder[k]);
+        names.insert(names.end(), static_cast<std::size_t>(counts[k]), nameOf(cardKinds[k]));
     return names;
 }
 
 std::string cardList() {
     std::string list;
-    for (const std::string* c : cardOrder)
-        list += (list.empty() ? "" : ", ") + *c;
+    for (const Card c : cardKinds)
+        list += (list.empty() ? "" : ", ") + nameOf(c);
     return list;
 }
 
@@ -234,9 +234,9 @@ Option wayArg(const Options& o, const std::string& name, const std::array<Way<Op
         return fallback;
     std::string list;
     for (const auto& w : ways) {
-        if (sameName(*w.card, *text))
+        if (sameName(nameOf(w.card), *text))
             return w.option;
-        list += (list.empty() ? "" : ", ") + *w.card;
+        list += (list.empty() ? "" : ", ") + nameOf(w.card);
     }
     throw BadArgument(name + ": " + quoted(*text) + " is not a way " + what + " (" + list + ")");
 }
@@ -308,12 +308,12 @@ AdviseRequest adviseRequest(const Options& o) {
         throw BadArgument("--attacker: the attacker holds no card, so there is nothing to play");
     for (std::size_t k = 0; k < r.attacker.size(); ++k) {
         const int n = r.attacker[k] + r.defender[k] + r.defenderPlayed[k];
-        if (n > deckCopies[k])
-            throw BadArgument(*cardOrder[k] + ": " + std::to_string(n) +
+        if (n > copiesOf(cardKinds[k]))
+            throw BadArgument(nameOf(cardKinds[k]) + ": " + std::to_string(n) +
                               (r.defenderPlayed[k]
                                    ? " across both hands and the defender's played cards"
                                    : " across both hands") +
-                              ", but the deck holds " + std::to_string(deckCopies[k]));
+                              ", but the deck holds " + std::to_string(copiesOf(cardKinds[k])));
     }
     const int largest = std::max(cardsIn(r.attacker), cardsIn(r.defender));
     if (largest > adviseLimit)

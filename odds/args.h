@@ -22,7 +22,7 @@ struct BadArgument : std::runtime_error {
 /// characters escaped (\n, \t, \x0b, ...), so that a message stays on one line.
 std::string quoted(std::string_view text);
 
-/// The index in cardOrder of a card's exact name in any letter case, or -1.
+/// The index in cardKinds of a card's exact name in any letter case, or -1.
 int cardNamed(std::string_view text);
 
 /// The six cards' names, in list order, separated by commas.

@@ -18,39 +18,8 @@ constexpr std::size_t maxDraws = std::size_t{1} << 21;
 // Chances that differ by no more than the rounding of their sums count as a tie.
 constexpr double tieTolerance = 1e-12;
 
-// A hand's cards by kind, for the keys. A hand holds only the six names and empty slots (or
-// the reset's "0"), which their lengths and first letters tell apart: the keys are asked for
-// at every draw, so the full comparison of countsOf is left out here.
-Counts heldCounts(const Hand& hand, int count) {
-    Counts c{};
-    for (int i = 1; i <= std::min(count, Hand::size); ++i) {
-        const std::string& s = hand(i);
-        switch (s.size()) {
-        case 5:
-            ++c[4];
-            break;
-        case 7:
-            ++c[5];
-            break;
-        case 10:
-            ++c[1];
-            break;
-        case 11:
-            ++c[s[0] == 'E' ? 0 : 2];
-            break;
-        case 15:
-            ++c[3];
-            break;
-        default:
-            break;
-        }
-    }
-    return c;
-}
-
-std::uint64_t cardCode(const std::string& c) {
-    const int k = cardIndex(c);
-    return static_cast<std::uint64_t>(k < 0 ? 6 : k);
+std::uint64_t cardCode(Card c) {
+    return static_cast<std::uint64_t>(c);
 }
 } // namespace
 
@@ -279,12 +248,12 @@ std::uint64_t Search::positionKey(const Battle& b) const {
     // stands, and whether the defender's last slot is spent (on the attacker's last card the
     // defender's scan ends on that slot, and an empty one cannot match).
     std::uint64_t key = 0;
-    for (int n : heldCounts(b.cards.attackerHand, b.attackerCount))
+    for (int n : countsOf(b.cards.attackerHand, b.attackerCount))
         key = key << 5 | static_cast<std::uint64_t>(n);
-    for (int n : heldCounts(b.cards.defenderHand, b.defenderCount))
+    for (int n : countsOf(b.cards.defenderHand, b.defenderCount))
         key = key << 5 | static_cast<std::uint64_t>(n);
-    key = key << 2 | static_cast<std::uint64_t>(generalOf(b));
-    key = key << 1 | (b.cards.defenderHand(b.defenderCount).empty() ? 1U : 0U);
+    key = key << 2 | static_cast<std::uint64_t>(b.generalSide);
+    key = key << 1 | (b.cards.defenderHand(b.defenderCount) == Card::none ? 1U : 0U);
     return key;
 }
 
@@ -318,11 +287,11 @@ Search::Bound Search::value(const Battle& b, std::size_t depth, double need) {
     // to tends to be the best way, and once a way wins for certain the others are not needed;
     // a good way found early also cuts the later ones short. The order changes no chance.
     std::vector<Move> moves = movesOf(b);
-    const Counts held = heldCounts(b.cards.defenderHand, b.defenderCount);
+    const Counts held = countsOf(b.cards.defenderHand, b.defenderCount);
     auto answers = [&](const Move& m) {
-        const std::string& c =
-            m.card == card::Reserve ? std::string(reserveWay(m.reserve)) : m.card;
-        const int k = cardIndex(c);
+        const Card c =
+            m.card == card::Reserve ? cardOf(m.reserve).value_or(card::Envelopment) : m.card;
+        const int k = kindOf(c);
         return k < 0 ? 0 : held[static_cast<std::size_t>(k)];
     };
     std::stable_sort(moves.begin(), moves.end(),
@@ -395,7 +364,7 @@ double Search::chanceOf(const Battle& b, const Move& m) {
 std::vector<Choice> Search::advise(const Battle& b) {
     prepare(b);
     std::vector<Choice> out;
-    const General g = generalOf(b);
+    const General g = b.generalSide;
     for (const Move& m : movesOf(b)) {
         const double c = moveValue(b, m, 0, 0).chance;
         out.push_back({m, moveName(m, g), c, c, c, 0});
@@ -457,18 +426,11 @@ Advice Search::adviseWithin(const Battle& b, std::chrono::milliseconds limit) {
 
     // Sampled: battles from this position with the program's dice, round the choices, for the
     // last quarter of the time (at least one each).
-    const General g = generalOf(b);
+    const General g = b.generalSide;
     const std::vector<Move> moves = movesOf(b);
     std::vector<std::int64_t> won(moves.size()), dealt(moves.size());
-    Cards cards;
-    struct Dice final : RandomSource {
-        double next() override { return unitFromBits(engine()); }
-        void reseedFromClock() override {}
-        std::mt19937_64 engine{20261224};
-    } dice;
-    NoQuestions questions;
-    NoPursuit pursuit;
-    Battle battle(cards, dice, questions, pursuit);
+    standin::Unwatched<standin::SeededDice> sampled(20261224);
+    Battle& battle = sampled.battle;
     battle.writeCaptions = false;
     battle.keepRecord = false;
     for (std::size_t round = 0;; ++round) {

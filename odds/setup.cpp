@@ -44,16 +44,6 @@ std::uint64_t splitmix(std::uint64_t x) {
     return x ^ (x >> 31);
 }
 
-// The production dice from a seeded generator; the program's reseeds from the clock are left
-// out so that a seed gives the same battles every time.
-class ChunkDice final : public RandomSource {
-  public:
-    explicit ChunkDice(std::uint64_t seed) : engine(seed) {}
-    double next() override { return unitFromBits(engine()); }
-    void reseedFromClock() override {}
-    std::mt19937_64 engine;
-};
-
 // Answers the draw's prompts and questions with the setup.
 class SetupAnswers final : public Questions {
   public:
@@ -82,8 +72,8 @@ class SetupAnswers final : public Questions {
     const Setup& s_;
 };
 
-int decidingKind(const std::string& c) {
-    const int k = cardIndex(c);
+int decidingKind(Card c) {
+    const int k = kindOf(c);
     return k < 0 ? decidingKinds - 1 : k;
 }
 } // namespace
@@ -95,7 +85,7 @@ std::uint64_t chunkSeed(std::uint64_t seed, std::int64_t chunk) {
 Tally dealChunk(const Setup& s, std::int64_t chunk, std::int64_t battles,
                 const std::function<void(const Battle&)>& afterPick) {
     Cards cards;
-    ChunkDice dice(chunkSeed(s.seed, chunk));
+    standin::SeededDice dice(chunkSeed(s.seed, chunk));
     SetupAnswers answers(s);
     NoPursuit pursuit;
     Battle battle(cards, dice, answers, pursuit);
@@ -105,7 +95,7 @@ Tally dealChunk(const Setup& s, std::int64_t chunk, std::int64_t battles,
     std::unique_ptr<Search> search;
     if (s.choosing == Choosing::best)
         search = std::make_unique<Search>(s.attackerRating, s.defenderRating);
-    const Move fixed{"", s.reserve, s.probe};
+    const Move fixed{Card::none, s.reserve, s.probe};
 
     Tally t;
     battle.Form_Load();
@@ -113,15 +103,15 @@ Tally dealChunk(const Setup& s, std::int64_t chunk, std::int64_t battles,
         battle.menDraw_Click();
         while (!battle.decided) {
             Move m = fixed;
-            const auto& items = battle.cmbAttacker.items;
+            const ComboList& items = battle.cmbAttacker;
             if (s.choosing == Choosing::best) {
                 m = search->best(battle);
             } else if (s.choosing == Choosing::first) {
-                m.card = items.front();
+                m.card = items.item(0);
             } else {
-                const auto k = static_cast<std::size_t>(unitFromBits(dice.engine()) *
-                                                        static_cast<double>(items.size()));
-                m.card = items[k];
+                const auto k = static_cast<int>(unitFromBits(dice.engine()) *
+                                                static_cast<double>(items.count()));
+                m.card = items.item(k);
             }
             play(battle, m);
             if (afterPick)
@@ -203,7 +193,7 @@ int lossKind(double cus) {
 }
 } // namespace
 
-PursuitCost pursuitOf(double roundNumber, const std::string& decidingCard, ForceSize size) {
+PursuitCost pursuitOf(double roundNumber, Card decidingCard, ForceSize size) {
     PursuitCost c;
     for (int first = 1; first <= 6; ++first)
         for (int second = 1; second <= 6; ++second) {
@@ -227,9 +217,10 @@ PursuitCost pursuitCost(const Tally& t, ForceSize size) {
                 if (n == 0)
                     continue;
                 const double w = static_cast<double>(n) / static_cast<double>(t.battles);
-                // Any text other than the six names gives the second roll no modifier.
-                const std::string card =
-                    deciding < 6 ? *cardOrder[static_cast<std::size_t>(deciding)] : std::string();
+                // An empty slot gives the second roll no modifier.
+                const Card card = deciding < kindCount
+                                      ? cardKinds[static_cast<std::size_t>(deciding)]
+                                      : Card::none;
                 const PursuitCost one = pursuitOf(round, card, size);
                 const bool attackerWins = ending == static_cast<int>(Ending::defenderCannotMatch);
                 for (std::size_t k = 0; k < lossKinds; ++k) {

@@ -319,8 +319,8 @@ TEST(SampledAdvice, IsLabelledWithItsIntervalsAndBattles) {
     a.seconds = 0.5;
     a.advice.sampled = true;
     a.advice.battles = 3000;
-    a.advice.choices = {{{card::FlankLeft}, card::FlankLeft, 0.25, 0.2, 0.3, 1000},
-                        {{card::Probe}, card::Probe, 0.625, 0.6, 0.65, 2000}};
+    a.advice.choices = {{{card::FlankLeft}, "Flank Left", 0.25, 0.2, 0.3, 1000},
+                        {{card::Probe}, "Probe", 0.625, 0.6, 0.65, 2000}};
     a.best = odds::bestOf(a.advice.choices);
 
     std::ostringstream text;

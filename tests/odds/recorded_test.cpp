@@ -60,12 +60,6 @@ const std::vector<Recorded>& recorded() {
     return all;
 }
 
-class NoDice : public RandomSource {
-  public:
-    double next() override { return 0; }
-    void reseedFromClock() override {}
-};
-
 // By the defender's hand as dealt: the sizes run as separate tests.
 class RecordedChances : public testing::TestWithParam<int> {};
 
@@ -74,11 +68,8 @@ TEST_P(RecordedChances, EveryWayKeepsItsChance) {
     for (const Recorded& r : recorded()) {
         if (r.dealt() != GetParam())
             continue;
-        Cards cards;
-        NoDice dice;
-        odds::NoQuestions questions;
-        odds::NoPursuit pursuit;
-        Battle battle{cards, dice, questions, pursuit};
+        standin::Unwatched<> at;
+        Battle& battle = at.battle;
         battle.Form_Load();
         odds::setPosition(battle, r.attacker, r.defender, r.attackerRating, r.defenderRating,
                           r.general, r.played);

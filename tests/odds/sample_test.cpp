@@ -27,7 +27,7 @@ class RealDice : public RandomSource {
 
 struct Play {
     const char* what;
-    std::vector<std::string> attacker, defender;
+    std::vector<Card> attacker, defender;
     int attackerRating, defenderRating;
     General general;
     odds::Move first;
