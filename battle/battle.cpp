@@ -23,7 +23,7 @@ template <typename Build> void Battle::sayCard(std::optional<Ending> ending, Bui
 }
 
 void Battle::showPursuit() {
-    pursuitShown_ = true;
+    pursuitShown = true;
     pursuit_.showPursuit();
 }
 
@@ -287,84 +287,108 @@ void Battle::defenderMatches(int k) {
     });
     cmbDefender.addItem(defenderCard);
     cards.defenderHand(k) = Card::none;
-
     // The defender's initiative: a die at every test, and an Envelopment keeps it regardless.
-    for (;;) {
-        const int roll = defenderRoll(random_.next());
-        const bool seizes =
-            cardMatched == 1 && (defenderCard == card::Envelopment || roll <= defenderTactical);
-        // A defender with no card left cannot counter-play: its initiative ends here.
-        const bool holds = seizes && defenderHoldsCard();
-        note(step::DefenderRoll{roll, defenderTactical, defenderCard,
-                                cardMatched != 1                    ? step::Seize::over
-                                : !seizes                           ? step::Seize::fails
-                                : !holds                            ? step::Seize::noCards
-                                : defenderCard == card::Envelopment ? step::Seize::envelopment
-                                                                    : step::Seize::seizes});
-        if (!holds)
-            break;
-        defenderPlay();
-        match();
-        if (defenderCard == card::Envelopment &&
-            (cards.attackerCard == card::Envelopment || cards.attackerCard == card::Reserve)) {
-            // Noted only after an answer: a failed answer has ended the exchange already.
-            if (cardMatched == 1)
-                note(step::InitiativeEnds{defenderCard, cards.attackerCard});
-            cardMatched = 0;
-        }
+    awaiting = PickRoll::defender;
+}
+
+void Battle::defenderRolls(double r) {
+    const int roll = defenderRoll(r);
+    const bool seizes =
+        cardMatched == 1 && (defenderCard == card::Envelopment || roll <= defenderTactical);
+    // A defender with no card left cannot counter-play: its initiative ends here.
+    const bool holds = seizes && defenderHoldsCard();
+    note(step::DefenderRoll{roll, defenderTactical, defenderCard,
+                            cardMatched != 1                    ? step::Seize::over
+                            : !seizes                           ? step::Seize::fails
+                            : !holds                            ? step::Seize::noCards
+                            : defenderCard == card::Envelopment ? step::Seize::envelopment
+                                                                : step::Seize::seizes});
+    if (!holds) {
+        awaiting = PickRoll::attacker;
+        return;
+    }
+    defenderPlay();
+    match();
+    if (defenderCard == card::Envelopment &&
+        (cards.attackerCard == card::Envelopment || cards.attackerCard == card::Reserve)) {
+        // Noted only after an answer: a failed answer has ended the exchange already.
+        if (cardMatched == 1)
+            note(step::InitiativeEnds{defenderCard, cards.attackerCard});
+        cardMatched = 0;
     }
 }
 
 void Battle::cmbAttacker_Click() {
-    pursuitShown_ = false;
+    beginPick();
+    while (awaiting != PickRoll::none)
+        rollPick(random_.next());
+}
+
+void Battle::beginPick() {
+    pursuitShown = false;
     cardMatched = 0;
-    for (;;) {
-        AttackerPlay();
+    attackerPasses();
+}
 
-        for (int k = 1; k <= defenderCount; ++k) {
-            const Card slot = cards.defenderHand(k);
-            const bool empty = slot == Card::none;
-            step::SlotTest test = empty ? step::SlotTest::empty : step::SlotTest::differs;
-            if (!empty && (slot == card::Reserve || slot == cards.attackerCard)) {
-                cardMatched = 1;
-                test = step::SlotTest::matched;
-            } else if (probeAnswers(cards.attackerCard) && slot == card::Probe &&
-                       generalSide == withDefender) {
-                generalSide = noGeneral;
-                cardMatched = 1;
-                test = step::SlotTest::generalsProbe;
-            } else {
-                cardMatched = 0;
-            }
-            const bool matches = cardMatched == 1 && cmbAttacker.count() >= 1;
-            note(step::SlotTested{k, slot, cards.attackerCard,
-                                  cardMatched == 1 && !matches ? step::SlotTest::lastCard : test});
-            if (matches) {
-                defenderMatches(k);
-                break;
-            }
-            sayCard(Ending::defenderCannotMatch, [&] {
-                return "Round " + numberText(cards.roundNumber) + " Cannot match " +
-                       nameOf(cards.attackerCard) + ", Attacker wins";
-            });
-            cards.decidingCard = cards.attackerCard;
+void Battle::rollPick(double r) {
+    if (awaiting == PickRoll::defender)
+        defenderRolls(r);
+    else
+        attackerRolls(r);
+}
+
+void Battle::attackerPasses() {
+    AttackerPlay();
+    // The attacker's roll follows, unless a match hands the initiative to the defender first.
+    awaiting = PickRoll::attacker;
+    for (int k = 1; k <= defenderCount; ++k) {
+        const Card slot = cards.defenderHand(k);
+        const bool empty = slot == Card::none;
+        step::SlotTest test = empty ? step::SlotTest::empty : step::SlotTest::differs;
+        if (!empty && (slot == card::Reserve || slot == cards.attackerCard)) {
+            cardMatched = 1;
+            test = step::SlotTest::matched;
+        } else if (probeAnswers(cards.attackerCard) && slot == card::Probe &&
+                   generalSide == withDefender) {
+            generalSide = noGeneral;
+            cardMatched = 1;
+            test = step::SlotTest::generalsProbe;
+        } else {
+            cardMatched = 0;
         }
-
-        // The attacker keeps the initiative on a roll of his own, not rounded down.
-        const double s = attackerRoll(random_.next());
-        const bool may =
-            cardMatched == 1 && cmbAttacker.count() >= 1 && cards.attackerCard != defenderCard;
-        const bool keeps =
-            may && (cards.attackerCard == card::Envelopment || s <= attackerTactical);
-        note(step::AttackerRoll{s, attackerTactical, cards.attackerCard,
-                                !may                                      ? step::Keep::over
-                                : cards.attackerCard == card::Envelopment ? step::Keep::envelopment
-                                : keeps                                   ? step::Keep::keeps
-                                                                          : step::Keep::fails});
-        if (!keeps)
-            break;
+        const bool matches = cardMatched == 1 && cmbAttacker.count() >= 1;
+        note(step::SlotTested{k, slot, cards.attackerCard,
+                              cardMatched == 1 && !matches ? step::SlotTest::lastCard : test});
+        if (matches) {
+            defenderMatches(k);
+            return;
+        }
+        sayCard(Ending::defenderCannotMatch, [&] {
+            return "Round " + numberText(cards.roundNumber) + " Cannot match " +
+                   nameOf(cards.attackerCard) + ", Attacker wins";
+        });
+        cards.decidingCard = cards.attackerCard;
     }
+}
 
+void Battle::attackerRolls(double r) {
+    // The attacker keeps the initiative on a roll of his own, not rounded down.
+    const double s = attackerRoll(r);
+    const bool may =
+        cardMatched == 1 && cmbAttacker.count() >= 1 && cards.attackerCard != defenderCard;
+    const bool keeps = may && (cards.attackerCard == card::Envelopment || s <= attackerTactical);
+    note(step::AttackerRoll{s, attackerTactical, cards.attackerCard,
+                            !may                                      ? step::Keep::over
+                            : cards.attackerCard == card::Envelopment ? step::Keep::envelopment
+                            : keeps                                   ? step::Keep::keeps
+                                                                      : step::Keep::fails});
+    if (keeps)
+        return attackerPasses();
+    awaiting = PickRoll::none;
+    endPick();
+}
+
+void Battle::endPick() {
     if (cardMatched == 0)
         showPursuit();
     if (cmbAttacker.count() == 0) {
@@ -374,7 +398,7 @@ void Battle::cmbAttacker_Click() {
         showPursuit();
         cmbAttacker.enabled = false;
     }
-    note(step::PickEnded{shown, pursuitShown_, cmbAttacker.enabled});
+    note(step::PickEnded{shown, pursuitShown, cmbAttacker.enabled});
     if (!decided)
         decided = shown;
 }

@@ -50,6 +50,10 @@ constexpr double attackerRoll(double r) {
     return static_cast<float>(r * 6 + 1);
 }
 
+/// Whose die a pick waits for: it draws its dice only at the defender's tests of his
+/// initiative and at the attacker's roll that ends each pass of his card.
+enum class PickRoll : std::uint8_t { none, defender, attacker };
+
 /// The battle's state: its variables and the state of the controls the rules touch. Plain
 /// values only, so a copy is cheap: a search replays picks on copies of it. The cards shared
 /// with the pursuit window live apart, in `Cards`.
@@ -69,6 +73,11 @@ struct BattleState {
     bool fraTarvelloEnabled = true;
     ReserveOption frame1 = ReserveOption::none;
     ProbeOption tarvelloOption = ProbeOption::none;
+
+    /// The die a pick under way waits for; none between picks.
+    PickRoll awaiting = PickRoll::none;
+    /// Whether the pick under way has opened the pursuit window.
+    bool pursuitShown = false;
 
     /// The ending that `lblCard` announces; after a pick, the ending the window shows.
     std::optional<Ending> shown;
@@ -103,6 +112,11 @@ class Battle : public BattleState, public BattleText {
     void menDef_Click() { lblDefenderHand.visible = true; }
     void menHide_Click() { lblDefenderHand.visible = false; }
     void cmbAttacker_Click();
+    /// The pick of cmbAttacker_Click in steps, for a search that chooses the dice itself:
+    /// beginPick plays up to the first die, and rollPick plays each die `r` up to the next,
+    /// while `awaiting` names one.
+    void beginPick();
+    void rollPick(double r);
     void AttackerPlay();
     void defenderPlay();
     void match();
@@ -125,6 +139,10 @@ class Battle : public BattleState, public BattleText {
     bool askNumber(const char* prompt, const char* title, DrawRange range, std::int16_t& stored);
     void shuffle();
     void defenderMatches(int k);
+    void defenderRolls(double r);
+    void attackerPasses();
+    void attackerRolls(double r);
+    void endPick();
     bool defenderHoldsCard() const;
     void rebuildAttackerList();
     void showPursuit();
@@ -137,7 +155,6 @@ class Battle : public BattleState, public BattleText {
     RandomSource& random_;
     Questions& questions_;
     PursuitDisplay& pursuit_;
-    bool pursuitShown_ = false;
 };
 
 /// Copies a whole battle, its cards and texts included, into another that plays on its own

@@ -92,12 +92,23 @@ std::vector<Move> movesOf(const Battle& b) {
     return moves;
 }
 
-void play(Battle& b, const Move& m) {
+namespace {
+void choose(Battle& b, const Move& m) {
     b.frame1 = m.reserve;
     b.tarvelloOption = m.probe;
     // A card not listed picks nothing, as an index past the list's end did.
     b.cmbAttacker.currentIndex = b.cmbAttacker.indexOf(m.card);
+}
+} // namespace
+
+void play(Battle& b, const Move& m) {
+    choose(b, m);
     b.cmbAttacker_Click();
+}
+
+void beginPlay(Battle& b, const Move& m) {
+    choose(b, m);
+    b.beginPick();
 }
 
 namespace {

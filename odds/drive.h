@@ -47,6 +47,8 @@ std::vector<Move> movesOf(const Battle& b);
 
 /// Plays a move: sets the frames, picks the first listed copy of the card, and runs the pick.
 void play(Battle& b, const Move& m);
+/// As play, up to the pick's first die: the caller hands in each die by `Battle::rollPick`.
+void beginPlay(Battle& b, const Move& m);
 
 /// Puts a battle at a position: the hands sorted as dealt, the ratings and the general's
 /// place, round 0. The cards the defender has played already keep their slots, empty, as in
