@@ -10,10 +10,11 @@
 namespace odds {
 
 namespace {
-// The tables' bounds: 24 bytes an entry, at most half the slots in use, so about 48 and
-// 96 MiB at most (and half as much again while the larger one grows for the last time).
-constexpr std::size_t maxPositions = std::size_t{1} << 20;
-constexpr std::size_t maxDraws = std::size_t{1} << 21;
+// The tables' bounds: 16 bytes an entry in twice as many slots, so about 16 and 32 MiB at
+// most (and half as much again while the larger one grows for the last time). The hardest
+// 20-card position known keeps about 85 000 positions and 400 000 states within picks.
+constexpr std::size_t maxPositions = std::size_t{1} << 19;
+constexpr std::size_t maxDraws = std::size_t{1} << 20;
 
 // Chances that differ by no more than the rounding of their sums count as a tie.
 constexpr double tieTolerance = 1e-12;
@@ -68,7 +69,7 @@ void ChanceTable::grow() {
 void ChanceTable::insert(const Key& k, double chance) {
     if (k == emptyWord)
         throw std::logic_error("a key the table cannot hold");
-    if (2 * (used_ + 1) > slots_.size())
+    if (4 * (used_ + 1) > 3 * slots_.size())
         grow();
     for (std::size_t i = slotOf(k);; i = (i + 1) & (slots_.size() - 1)) {
         Slot& s = slots_[i];
