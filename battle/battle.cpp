@@ -4,6 +4,7 @@
 #include "entry.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace {
 // Where the general's once-per-battle probe stands: with the attacker, with the defender, or
@@ -93,11 +94,34 @@ void Battle::menDraw_Click() {
     } else if (questions_.yesNo("Is Tarvello with the Defender", "Defender")) {
         generalSide = withDefender;
     }
+    deal();
+}
 
-    lblDraw.caption =
-        "Attacker Hand " + numberText(attackerCount) + " Defender Hand" + numberText(defenderCount);
-    lblDraw.caption += CR + std::string("Attacker Tactical ") + numberText(attackerTactical) +
-                       " Defender Tactical " + numberText(defenderTactical);
+void Battle::drawAs(const DrawAnswers& a) {
+    const auto within = [](int n, DrawRange r) { return n >= r.low && n <= r.high; };
+    if (!within(a.attackerCards, attackerCardsRange) ||
+        !within(a.attackerRating, attackerRatingRange) ||
+        !within(a.defenderCards, defenderCardsRange) ||
+        !within(a.defenderRating, defenderRatingRange))
+        throw std::invalid_argument("a draw beyond the prompts' ranges");
+    menClear_Click();
+    attackerCount = static_cast<std::int16_t>(a.attackerCards);
+    attackerTactical = static_cast<std::int16_t>(a.attackerRating);
+    defenderCount = static_cast<std::int16_t>(a.defenderCards);
+    defenderTactical = static_cast<std::int16_t>(a.defenderRating);
+    if (a.general == withAttacker)
+        fraTarvelloEnabled = true;
+    generalSide = a.general;
+    deal();
+}
+
+void Battle::deal() {
+    if (writeCaptions) {
+        lblDraw.caption = "Attacker Hand " + numberText(attackerCount) + " Defender Hand" +
+                          numberText(defenderCount);
+        lblDraw.caption += CR + std::string("Attacker Tactical ") + numberText(attackerTactical) +
+                           " Defender Tactical " + numberText(defenderTactical);
+    }
     shuffle();
 
     for (int i = 1; i <= attackerCount + defenderCount; ++i) {
@@ -110,9 +134,11 @@ void Battle::menDraw_Click() {
     for (int i = 1; i <= attackerCount; ++i)
         cmbAttacker.addItem(cards.attackerHand(i));
     sortHand(cards.defenderHand, defenderCount);
-    for (int i = 1; i <= defenderCount; ++i)
-        lblDefenderHand.caption += CR + nameOf(cards.defenderHand(i));
-    lblDraw.caption += CR + std::string("Play Attacker Card");
+    if (writeCaptions) {
+        for (int i = 1; i <= defenderCount; ++i)
+            lblDefenderHand.caption += CR + nameOf(cards.defenderHand(i));
+        lblDraw.caption += CR + std::string("Play Attacker Card");
+    }
     note(
         step::Drawn{attackerCount, attackerTactical, defenderCount, defenderTactical, generalSide});
 }
@@ -125,17 +151,19 @@ void Battle::shuffle() {
 }
 
 void sortHand(Hand& hand, int count) {
-    for (int a = 1; a <= count - 1; ++a)
-        for (int b = a + 1; b <= count; ++b)
-            if (hand(a) > hand(b))
-                std::swap(hand(a), hand(b));
+    // What the draw's exchanges of pairs come to: the slots in ascending order of their
+    // codes, which is their names' character-code order.
+    const std::span<Card> slots = hand.first(count);
+    std::array<int, 8> each{};
+    for (const Card c : slots)
+        ++each[static_cast<std::size_t>(c)];
+    auto to = slots.begin();
+    for (std::size_t code = 0; code < each.size(); ++code)
+        to = std::fill_n(to, each[code], static_cast<Card>(code));
 }
 
 void Battle::rebuildAttackerList() {
-    cmbAttacker.clear();
-    for (int i = 1; i <= attackerCount; ++i)
-        if (cards.attackerHand(i) != Card::none)
-            cmbAttacker.addItem(cards.attackerHand(i));
+    cmbAttacker.listHeld(cards.attackerHand.first(attackerCount));
 }
 
 void Battle::AttackerPlay() {
@@ -184,36 +212,23 @@ void Battle::generalProbeAs() {
 
 void Battle::defenderPlay() {
     // The counting rule: the bar rises with each group met, and the card taken last is played.
-    int envelopments = 0, flankLefts = 0, flankRights = 0, frontals = 0, probes = 0, reserves = 0,
-        bar = 0;
-    for (int k = 1; k <= defenderCount; ++k) {
-        const Card slot = cards.defenderHand(k);
-        int* count = nullptr;
+    std::array<int, 8> met{};
+    int bar = 0;
+    for (const Card slot : cards.defenderHand.first(defenderCount)) {
+        int& count = met[static_cast<std::size_t>(slot)];
         if (slot == card::Envelopment) {
-            ++envelopments;
-            if (bar <= envelopments) {
-                bar += envelopments;
+            ++count;
+            if (bar <= count) {
+                bar += count;
                 defenderCard = slot;
             }
-            continue;
-        }
-        if (slot == card::Reserve) {
-            ++reserves;
-            if (bar < reserves) {
+        } else if (slot == card::Reserve) {
+            ++count;
+            if (bar < count) {
                 ++bar;
                 defenderCard = slot;
             }
-            continue;
-        }
-        if (slot == card::FlankLeft)
-            count = &flankLefts;
-        else if (slot == card::FlankRight)
-            count = &flankRights;
-        else if (slot == card::FrontalAssault)
-            count = &frontals;
-        else if (slot == card::Probe)
-            count = &probes;
-        if (count && bar <= ++*count) {
+        } else if (slot != Card::none && slot != Card::cleared && bar <= ++count) {
             ++bar;
             defenderCard = slot;
         }

@@ -54,6 +54,12 @@ constexpr double attackerRoll(double r) {
 /// initiative and at the attacker's roll that ends each pass of his card.
 enum class PickRoll : std::uint8_t { none, defender, attacker };
 
+/// What a draw's four prompts and two questions are answered with.
+struct DrawAnswers {
+    int attackerCards = 1, attackerRating = 1, defenderCards = 1, defenderRating = 0;
+    GeneralSide general = GeneralSide::none;
+};
+
 /// The battle's state: its variables and the state of the controls the rules touch. Plain
 /// values only, so a copy is cheap: a search replays picks on copies of it. The cards shared
 /// with the pursuit window live apart, in `Cards`.
@@ -108,6 +114,9 @@ class Battle : public BattleState, public BattleText {
     // Handlers and procedures, named as the window's.
     void Form_Load();
     void menDraw_Click();
+    /// The draw of menDraw_Click with its prompts and questions answered by `a`, for battles
+    /// dealt many at a time; an answer the prompts would not take is refused by throwing.
+    void drawAs(const DrawAnswers& a);
     void menClear_Click();
     void menDef_Click() { lblDefenderHand.visible = true; }
     void menHide_Click() { lblDefenderHand.visible = false; }
@@ -127,8 +136,8 @@ class Battle : public BattleState, public BattleText {
 
     Cards& cards;
 
-    /// Off, no caption text is built (`shown` still follows): for searches that never read
-    /// captions.
+    /// Off, no caption text is built (`shown` still follows), the draw's neither: for
+    /// searches and setups that never read captions.
     bool writeCaptions = true;
     /// Off, nothing is appended to the record.
     bool keepRecord = true;
@@ -138,6 +147,7 @@ class Battle : public BattleState, public BattleText {
     void generalProbeAs();
     bool askNumber(const char* prompt, const char* title, DrawRange range, std::int16_t& stored);
     void shuffle();
+    void deal();
     void defenderMatches(int k);
     void defenderRolls(double r);
     void attackerPasses();

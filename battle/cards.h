@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -86,8 +87,17 @@ template <int N> class Slots {
         return slots_[static_cast<std::size_t>(i - 1)];
     }
     bool operator==(const Slots&) const = default;
+    /// Slots 1 to `count` (none for a count below 1) as a range, for the rules' scans; a
+    /// count beyond N throws as a slot beyond the hand would.
+    std::span<Card> first(int count) { return {slots_.data(), checked(count)}; }
+    std::span<const Card> first(int count) const { return {slots_.data(), checked(count)}; }
 
   private:
+    static std::size_t checked(int count) {
+        if (count > N)
+            throw std::out_of_range("a slot beyond the hand");
+        return static_cast<std::size_t>(count < 0 ? 0 : count);
+    }
     static void check(int i) {
         if (i < 1 || i > N)
             throw std::out_of_range("a slot beyond the hand");

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -35,6 +36,16 @@ struct ComboList {
     void clear() {
         count_ = 0;
         currentIndex = -1;
+    }
+    /// Lists the cards held in a hand's slots, in slot order.
+    void listHeld(std::span<const Card> hand) {
+        if (hand.size() > static_cast<std::size_t>(capacity))
+            throw std::length_error("a list of more cards than a hand holds");
+        clear();
+        for (const Card c : hand) { // no branch on the card: the hands are random
+            items_[static_cast<std::size_t>(count_)] = c;
+            count_ = static_cast<std::int8_t>(count_ + (c != Card::none ? 1 : 0));
+        }
     }
     void addItem(Card item) {
         if (count_ == capacity)

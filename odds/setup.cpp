@@ -44,34 +44,6 @@ std::uint64_t splitmix(std::uint64_t x) {
     return x ^ (x >> 31);
 }
 
-// Answers the draw's prompts and questions with the setup.
-class SetupAnswers final : public Questions {
-  public:
-    explicit SetupAnswers(const Setup& s) : s_(s) {}
-    std::string inputBox(const std::string& prompt, const std::string&,
-                         const std::string&) override {
-        if (prompt == "How Many Attacker cards")
-            return std::to_string(s_.attackerCards);
-        if (prompt == "Attacker Tactical Rating")
-            return std::to_string(s_.attackerRating);
-        if (prompt == "How Many Defender Cards")
-            return std::to_string(s_.defenderCards);
-        if (prompt == "Defender Tactical Rating")
-            return std::to_string(s_.defenderRating);
-        throw std::logic_error("the draw asked an unknown question: " + prompt);
-    }
-    bool yesNo(const std::string& text, const std::string&) override {
-        if (text == "Is Tarvello with the Attacker")
-            return s_.general == General::attacker;
-        if (text == "Is Tarvello with the Defender")
-            return s_.general == General::defender;
-        throw std::logic_error("the draw asked an unknown question: " + text);
-    }
-
-  private:
-    const Setup& s_;
-};
-
 int decidingKind(Card c) {
     const int k = kindOf(c);
     return k < 0 ? decidingKinds - 1 : k;
@@ -86,9 +58,9 @@ Tally dealChunk(const Setup& s, std::int64_t chunk, std::int64_t battles,
                 const std::function<void(const Battle&)>& afterPick) {
     Cards cards;
     standin::SeededDice dice(chunkSeed(s.seed, chunk));
-    SetupAnswers answers(s);
+    NoQuestions questions;
     NoPursuit pursuit;
-    Battle battle(cards, dice, answers, pursuit);
+    Battle battle(cards, dice, questions, pursuit);
     // The endings are read as values: captions are built only for someone watching the picks.
     battle.writeCaptions = static_cast<bool>(afterPick);
     battle.keepRecord = false;
@@ -100,7 +72,8 @@ Tally dealChunk(const Setup& s, std::int64_t chunk, std::int64_t battles,
     Tally t;
     battle.Form_Load();
     for (std::int64_t n = 0; n < battles; ++n) {
-        battle.menDraw_Click();
+        battle.drawAs(
+            {s.attackerCards, s.attackerRating, s.defenderCards, s.defenderRating, s.general});
         while (!battle.decided) {
             Move m = fixed;
             const ComboList& items = battle.cmbAttacker;
