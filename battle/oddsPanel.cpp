@@ -78,7 +78,7 @@ QRect oddsPanelPlace() {
     return twipsRect(8475, 0, 2415, 3720);
 }
 
-OddsPanel::OddsPanel(const Battle& battle, QWidget* parent, OddsWorker::MakeSearch makeSearch)
+OddsPanel::OddsPanel(const Battle& battle, QWidget* parent, odds::Worker::MakeSearch makeSearch)
     : QTextEdit(parent), battle_(battle) {
     setObjectName(QStringLiteral("oddsPanel"));
     // Right of the defender's hand and of the frames, and above where the pursuit window opens.
@@ -99,13 +99,13 @@ OddsPanel::OddsPanel(const Battle& battle, QWidget* parent, OddsWorker::MakeSear
     startWorker(std::move(makeSearch));
 }
 
-void OddsPanel::startWorker(OddsWorker::MakeSearch makeSearch) {
+void OddsPanel::startWorker(odds::Worker::MakeSearch makeSearch) {
     // The worker reports on its own thread; the result is shown on the window's, unless the
     // panel has gone by then or the worker has been replaced since.
     QPointer<OddsPanel> self(this);
     const int generation = ++generation_;
-    worker_ = std::make_unique<OddsWorker>(
-        [self, generation](const OddsWorker::Result& result) {
+    worker_ = std::make_unique<odds::Worker>(
+        [self, generation](const odds::Worker::Result& result) {
             QMetaObject::invokeMethod(
                 self.data(),
                 [self, generation, result] {
@@ -119,7 +119,7 @@ void OddsPanel::startWorker(OddsWorker::MakeSearch makeSearch) {
         std::move(makeSearch));
 }
 
-void OddsPanel::useSearch(OddsWorker::MakeSearch makeSearch) {
+void OddsPanel::useSearch(odds::Worker::MakeSearch makeSearch) {
     working_ = false;
     workingOn_.reset();
     resultFor_.reset();
@@ -179,7 +179,7 @@ void OddsPanel::say(const QString& notice) {
     emit shown();
 }
 
-void OddsPanel::showResult(const OddsWorker::Result& result) {
+void OddsPanel::showResult(const odds::Worker::Result& result) {
     if (!working_ || result.job != job_)
         return; // a position that no longer stands
     working_ = false;

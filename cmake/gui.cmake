@@ -64,7 +64,6 @@ add_library(tarvello_windows STATIC
   battle/fmTarvello.cpp
   battle/longentry.cpp
   battle/oddsPanel.cpp
-  battle/oddswork.cpp
   pursuit/fmPursuit.cpp
   help/fmHelp.cpp
   help/notetext.cpp)
