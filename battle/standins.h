@@ -19,7 +19,7 @@ class NoDice final : public RandomSource {
 
 /// The program's dice from a seeded generator. A reseed from the clock is ignored, so that a
 /// seed gives the same battles every time.
-class SeededDice final : public RandomSource {
+class SeededDice : public RandomSource {
   public:
     explicit SeededDice(std::uint64_t seed) : engine(seed) {}
     double next() override { return unitFromBits(engine()); }

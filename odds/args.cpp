@@ -275,14 +275,18 @@ SetupRequest setupRequest(const Options& o) {
     SetupRequest r;
     r.json = o.json;
     Setup& s = r.setup;
-    s.attackerCards = static_cast<int>(
-        wholeNumber("--attacker-cards", o.need("--attacker-cards", cmd), 1, Hand::size));
+    s.attackerCards =
+        static_cast<int>(wholeNumber("--attacker-cards", o.need("--attacker-cards", cmd),
+                                     attackerCardsRange.low, attackerCardsRange.high));
     s.attackerRating =
-        static_cast<int>(wholeNumber("--attacker-rating", o.need("--attacker-rating", cmd), 1, 6));
-    s.defenderCards = static_cast<int>(
-        wholeNumber("--defender-cards", o.need("--defender-cards", cmd), 1, Hand::size));
+        static_cast<int>(wholeNumber("--attacker-rating", o.need("--attacker-rating", cmd),
+                                     attackerRatingRange.low, attackerRatingRange.high));
+    s.defenderCards =
+        static_cast<int>(wholeNumber("--defender-cards", o.need("--defender-cards", cmd),
+                                     defenderCardsRange.low, defenderCardsRange.high));
     s.defenderRating =
-        static_cast<int>(wholeNumber("--defender-rating", o.need("--defender-rating", cmd), 0, 6));
+        static_cast<int>(wholeNumber("--defender-rating", o.need("--defender-rating", cmd),
+                                     defenderRatingRange.low, defenderRatingRange.high));
     s.general = generalArg(o);
     s.reserve = wayArg(o, "--reserve", reserveWays, ReserveOption::optEnv, "to play a Reserve");
     s.probe =
@@ -320,9 +324,11 @@ AdviseRequest adviseRequest(const Options& o) {
     r.attacker = handArg("--attacker", o.need("--attacker", cmd));
     r.defender = handArg("--defender", o.need("--defender", cmd));
     r.attackerRating =
-        static_cast<int>(wholeNumber("--attacker-rating", o.need("--attacker-rating", cmd), 1, 6));
+        static_cast<int>(wholeNumber("--attacker-rating", o.need("--attacker-rating", cmd),
+                                     attackerRatingRange.low, attackerRatingRange.high));
     r.defenderRating =
-        static_cast<int>(wholeNumber("--defender-rating", o.need("--defender-rating", cmd), 0, 6));
+        static_cast<int>(wholeNumber("--defender-rating", o.need("--defender-rating", cmd),
+                                     defenderRatingRange.low, defenderRatingRange.high));
     r.general = generalArg(o);
     r.defenderPlayed = handArg("--defender-played", o.get("--defender-played").value_or(""));
     if (auto t = o.get("--time"))

@@ -1,6 +1,7 @@
 // The record of a pick, step by step, and a play-out in which the record, the ending values and
 // the captions never disagree.
 #include "app/numbertext.h"
+#include "battle/standins.h"
 #include "battle/telling.h"
 #include "fakes.h"
 
@@ -343,13 +344,7 @@ TEST(Record, TellsWhyTheAttackersDieDecidesNothing) {
 }
 
 namespace {
-class Dice : public RandomSource {
-  public:
-    explicit Dice(std::uint64_t seed) : engine(seed) {}
-    double next() override { return unitFromBits(engine()); }
-    void reseedFromClock() override {}
-    std::mt19937_64 engine;
-};
+using Dice = standin::SeededDice;
 
 // The caption the record's steps write, the last one standing.
 std::string captionOf(const Record& record) {
