@@ -145,37 +145,33 @@ void AdviseWithin(benchmark::State& state, Hard h) {
     state.counters["battles"] = static_cast<double>(a.battles);
 }
 
-void SetupBattles(benchmark::State& state) {
+// A million battles of a setup, the attacker choosing at random, seed 1, on some threads.
+void millionBattles(benchmark::State& state, int attackerCards, int attackerRating,
+                    int defenderCards, int defenderRating, int threads) {
     odds::Setup s;
-    s.attackerCards = 8;
-    s.attackerRating = 3;
-    s.defenderCards = 10;
-    s.defenderRating = 4;
+    s.attackerCards = attackerCards;
+    s.attackerRating = attackerRating;
+    s.defenderCards = defenderCards;
+    s.defenderRating = defenderRating;
     s.choosing = odds::Choosing::random;
     s.battles = 1000000;
     s.seed = 1;
-    s.threads = static_cast<int>(state.range(0));
+    s.threads = threads;
     for (auto _ : state)
         benchmark::DoNotOptimize(odds::dealSetup(s));
     state.counters["battles_per_s"] =
         benchmark::Counter(static_cast<double>(s.battles), benchmark::Counter::kIsRate);
 }
 
-// A million battles of n cards a side, ratings 3 and 4, without the general, at random.
+// The README's example without the general.
+void SetupBattles(benchmark::State& state) {
+    millionBattles(state, 8, 3, 10, 4, static_cast<int>(state.range(0)));
+}
+
+// n cards a side, ratings 3 and 4, without the general.
 void SetupSide(benchmark::State& state) {
-    odds::Setup s;
-    s.attackerCards = static_cast<int>(state.range(0));
-    s.attackerRating = 3;
-    s.defenderCards = s.attackerCards;
-    s.defenderRating = 4;
-    s.choosing = odds::Choosing::random;
-    s.battles = 1000000;
-    s.seed = 1;
-    s.threads = static_cast<int>(state.range(1));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(odds::dealSetup(s));
-    state.counters["battles_per_s"] =
-        benchmark::Counter(static_cast<double>(s.battles), benchmark::Counter::kIsRate);
+    const int n = static_cast<int>(state.range(0));
+    millionBattles(state, n, 3, n, 4, static_cast<int>(state.range(1)));
 }
 
 // Every pair of hands of n cards a side the deck allows is reachable by a draw.
