@@ -1,6 +1,7 @@
 #pragma once
 // Exact chances of a position: every outcome of the dice, each with its probability, found by
-// replaying the core's pick once per outcome; later picks are the attacker's best.
+// playing the core's pick step by step, every outcome of each die in turn; later picks are the
+// attacker's best.
 #include "dice.h"
 #include "drive.h"
 
@@ -122,7 +123,7 @@ class Search {
     /// The chance of one way of playing now, best play afterwards.
     double chanceOf(const Battle& b, const Move& m);
 
-    /// Positions worked out so far, and picks replayed.
+    /// Positions worked out so far, and picks begun and dice outcomes played.
     std::size_t positions() const { return positions_.size(); }
     std::uint64_t replays() const { return replays_; }
     /// States within picks kept now, how often a table was emptied for room, and the bytes
