@@ -1,6 +1,7 @@
 #pragma once
 #include "cards.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -23,7 +24,12 @@ struct ComboList {
                    : Card::none;
     }
     int count() const { return count_; }
-    Card item(int i) const { return items_.at(static_cast<std::size_t>(i)); }
+    /// The item at index i (from 0); an index beyond the list throws.
+    Card item(int i) const {
+        if (i < 0 || i >= count_)
+            throw std::out_of_range("an item beyond the list");
+        return items_[static_cast<std::size_t>(i)];
+    }
     /// The items in list order.
     std::vector<Card> items() const { return {items_.begin(), items_.begin() + count_}; }
     /// The index of the first item of this card, or -1.
@@ -53,7 +59,8 @@ struct ComboList {
         items_[static_cast<std::size_t>(count_++)] = item;
     }
     bool operator==(const ComboList& o) const {
-        return currentIndex == o.currentIndex && enabled == o.enabled && items() == o.items();
+        return currentIndex == o.currentIndex && enabled == o.enabled && count_ == o.count_ &&
+               std::equal(items_.begin(), items_.begin() + count_, o.items_.begin());
     }
 
   private:
