@@ -389,8 +389,7 @@ void Battle::attackerPasses() {
 void Battle::attackerRolls(double r) {
     // The attacker keeps the initiative on a roll of his own, not rounded down.
     const double s = attackerRoll(r);
-    const bool may =
-        cardMatched == 1 && cmbAttacker.count() >= 1 && cards.attackerCard != defenderCard;
+    const bool may = attackerMay();
     const bool keeps = may && (cards.attackerCard == card::Envelopment || s <= attackerTactical);
     note(step::AttackerRoll{s, attackerTactical, cards.attackerCard,
                             !may                                      ? step::Keep::over
@@ -401,6 +400,27 @@ void Battle::attackerRolls(double r) {
         return attackerPasses();
     awaiting = PickRoll::none;
     endPick();
+}
+
+// The attacker may keep the initiative only after a match, with a card left, and with a card
+// other than the defender's last.
+bool Battle::attackerMay() const {
+    return cardMatched == 1 && cmbAttacker.count() >= 1 && cards.attackerCard != defenderCard;
+}
+
+bool Battle::rollDecides() const {
+    // As the two rolls above read their die: the defender's decides only after a match, for a
+    // card other than an Envelopment, while he holds a card to counter-play; the attacker's
+    // only where he may keep the initiative, with a card other than an Envelopment.
+    switch (awaiting) {
+    case PickRoll::defender:
+        return cardMatched == 1 && defenderCard != card::Envelopment && defenderHoldsCard();
+    case PickRoll::attacker:
+        return attackerMay() && cards.attackerCard != card::Envelopment;
+    case PickRoll::none:
+        break;
+    }
+    return false;
 }
 
 void Battle::endPick() {

@@ -126,6 +126,9 @@ class Battle : public BattleState, public BattleText {
     /// while `awaiting` names one.
     void beginPick();
     void rollPick(double r);
+    /// Whether the die awaited can change anything but the record: where it cannot, every
+    /// value plays on the same.
+    bool rollDecides() const;
     void AttackerPlay();
     void defenderPlay();
     void match();
@@ -152,6 +155,7 @@ class Battle : public BattleState, public BattleText {
     void defenderRolls(double r);
     void attackerPasses();
     void attackerRolls(double r);
+    bool attackerMay() const;
     void endPick();
     bool defenderHoldsCard() const;
     void rebuildAttackerList();

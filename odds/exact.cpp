@@ -255,6 +255,16 @@ Search::Bound Search::rest(const Battle& b, std::size_t level, double bar) {
         }
         return value(b, level, bar);
     }
+    const std::vector<Cell>& cells = !dice_.split                       ? dice_.all
+                                     : b.awaiting == PickRoll::defender ? dice_.defender
+                                                                        : dice_.attacker;
+    if (shortcuts_ && !b.rollDecides()) {
+        // The die decides nothing: any value plays on the same, and the state is not kept.
+        Battle& f = frame(level);
+        copyPlay(f, b);
+        f.rollPick(cells.front().value);
+        return rest(f, level + 1, bar);
+    }
     DrawKey key{};
     const bool kept = shortcuts_;
     if (kept) {
@@ -262,9 +272,6 @@ Search::Bound Search::rest(const Battle& b, std::size_t level, double bar) {
         if (const double* known = draws_.find(key))
             return {*known, true};
     }
-    const std::vector<Cell>& cells = !dice_.split                       ? dice_.all
-                                     : b.awaiting == PickRoll::defender ? dice_.defender
-                                                                        : dice_.attacker;
     Battle& f = frame(level);
     double won = 0, reached = 0;
     for (const Cell& c : cells) {
