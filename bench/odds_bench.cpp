@@ -124,9 +124,12 @@ void Advise(benchmark::State& state, Hard h) {
     state.counters["positions"] = static_cast<double>(positions);
     state.counters["states"] = static_cast<double>(states);
     state.counters["peak_MiB"] = static_cast<double>(peak) / (1 << 20);
-    // States worked out (between picks and within them) per second of the search.
+    // States kept (positions between picks and states within them), and steps played (picks
+    // begun and outcomes of dice handed in), per second of the search.
     state.counters["states_per_s"] =
         benchmark::Counter(static_cast<double>(positions + states), benchmark::Counter::kIsRate);
+    state.counters["steps_per_s"] =
+        benchmark::Counter(static_cast<double>(replays), benchmark::Counter::kIsRate);
 }
 
 void AdviseWithin(benchmark::State& state, Hard h) {
