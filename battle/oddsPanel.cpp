@@ -71,9 +71,9 @@ struct WayWords {
 
 WayWords wordsOf(const odds::Move& m, bool general) {
     const QString probeGroup = QStringLiteral("Probe, Tarvello plays as");
-    const auto probeAs = [&] { return qs(*cardOf(m.probe)); };
+    const auto probeAs = [&] { return qs(odds::probeWay(m.probe)); };
     if (m.card == card::Reserve) {
-        const QString as = qs(*cardOf(m.reserve));
+        const QString as = qs(odds::reserveWay(m.reserve));
         if (m.reserve == ReserveOption::optP && general)
             return {QStringLiteral("Reserve as"), probeGroup, probeAs(),
                     QStringLiteral("Reserve as Probe, Tarvello plays it as ") + probeAs()};
@@ -82,7 +82,7 @@ WayWords wordsOf(const odds::Move& m, bool general) {
     if (m.card == card::Probe && general)
         return {
             probeGroup, {}, probeAs(), QStringLiteral("Probe, Tarvello plays it as ") + probeAs()};
-    return {{}, {}, qs(m.card), qs(m.card)};
+    return {{}, {}, qs(nameOf(m.card)), qs(nameOf(m.card))};
 }
 
 } // namespace
@@ -91,7 +91,7 @@ QRect oddsPanelPlace() {
     return twipsRect(8475, 0, 2415, 3720);
 }
 
-OddsPanel::OddsPanel(const Battle& battle, QWidget* parent, OddsWorker::MakeSearch makeSearch)
+OddsPanel::OddsPanel(const Battle& battle, QWidget* parent, odds::Worker::MakeSearch makeSearch)
     : QTextEdit(parent), battle_(battle) {
     setObjectName(QStringLiteral("oddsPanel"));
     // Right of the defender's hand and of the frames, and above where the pursuit window opens.
@@ -112,13 +112,13 @@ OddsPanel::OddsPanel(const Battle& battle, QWidget* parent, OddsWorker::MakeSear
     startWorker(std::move(makeSearch));
 }
 
-void OddsPanel::startWorker(OddsWorker::MakeSearch makeSearch) {
+void OddsPanel::startWorker(odds::Worker::MakeSearch makeSearch) {
     // The worker reports on its own thread; the result is shown on the window's, unless the
     // panel has gone by then or the worker has been replaced since.
     QPointer<OddsPanel> self(this);
     const int generation = ++generation_;
-    worker_ = std::make_unique<OddsWorker>(
-        [self, generation](const OddsWorker::Result& result) {
+    worker_ = std::make_unique<odds::Worker>(
+        [self, generation](const odds::Worker::Result& result) {
             QMetaObject::invokeMethod(
                 self.data(),
                 [self, generation, result] {
@@ -138,7 +138,7 @@ void OddsPanel::useLimits(const odds::NoLookLimits& limits) {
     worker_->useLimits(limits);
 }
 
-void OddsPanel::useSearch(OddsWorker::MakeSearch makeSearch) {
+void OddsPanel::useSearch(odds::Worker::MakeSearch makeSearch) {
     working_ = false;
     workingOn_.reset();
     resultFor_.reset();
@@ -150,9 +150,13 @@ void OddsPanel::useSearch(OddsWorker::MakeSearch makeSearch) {
 OddsPanel::~OddsPanel() = default;
 
 OddsPanel::Position OddsPanel::positionOf(const Battle& b) {
-    return {b.cards.attackerHand, b.cards.defenderHand, b.cards.roundNumber,      b.attackerCount,
-            b.defenderCount,      b.attackerTactical,   b.defenderTactical,       b.generalSide,
-            b.cmbAttacker.items,  b.cmbDefender.items,  b.lblDefenderHand.visible};
+    // The frames' options and the list's pick are the user's to change between picks: they
+    // change no chance. Showing or hiding the defender's hand changes which chances are shown.
+    Position p{b.cards, b, b.lblDefenderHand.visible};
+    p.state.frame1 = ReserveOption::none;
+    p.state.tarvelloOption = ProbeOption::none;
+    p.state.cmbAttacker.currentIndex = -1;
+    return p;
 }
 
 void OddsPanel::follow() {
@@ -160,7 +164,7 @@ void OddsPanel::follow() {
     // what the play has shown (the worker never sees the hidden hand).
     if (battle_.decided)
         return say(*battle_.decided == Ending::defenderCannotMatch ? battleWon : battleLost);
-    if (battle_.cmbAttacker.items.empty() || !battle_.cmbAttacker.enabled)
+    if (battle_.cmbAttacker.count() == 0 || !battle_.cmbAttacker.enabled)
         return say(drawFirst);
     const Position now = positionOf(battle_);
     if (resultFor_ == now) {
@@ -192,7 +196,7 @@ void OddsPanel::say(const QString& notice) {
     emit shown();
 }
 
-void OddsPanel::showResult(const OddsWorker::Result& result) {
+void OddsPanel::showResult(const odds::Worker::Result& result) {
     if (!working_ || result.job != job_)
         return; // a position that no longer stands
     working_ = false;
@@ -214,7 +218,9 @@ void OddsPanel::showResult(const OddsWorker::Result& result) {
 
 void OddsPanel::showChoices() {
     notice_.clear();
-    setShownText(oddsLines(choices_, resultFor_->generalSide == "a", kind_, estimatedBest_), true);
+    setShownText(oddsLines(choices_, resultFor_->state.generalSide == GeneralSide::attacker, kind_,
+                           estimatedBest_),
+                 true);
     emit shown();
 }
 
@@ -256,7 +262,8 @@ void OddsPanel::speakBest() try {
 QString OddsPanel::bestSaying() const {
     if (!notice_.isEmpty() || !resultFor_)
         return notice_;
-    return bestWords(choices_, resultFor_->generalSide == "a", kind_, estimatedBest_);
+    return bestWords(choices_, resultFor_->state.generalSide == GeneralSide::attacker, kind_,
+                     estimatedBest_);
 }
 
 QString oddsLines(const std::vector<odds::Choice>& choices, bool general, OddsKind kind,

@@ -28,7 +28,7 @@ ReviewWorker::ReviewWorker(Done done, odds::ReviewLimits limits)
       }) {}
 
 std::uint64_t ReviewWorker::start(const Battle& battle) {
-    return thread_.start(Job{battle.cards, battle});
+    return thread_.start(Job{battle.cards, battle, battle});
 }
 
 ReviewWorker::Result ReviewWorker::work(const Job& job, std::uint64_t number,
@@ -42,6 +42,7 @@ ReviewWorker::Result ReviewWorker::work(const Job& job, std::uint64_t number,
         odds::NoPursuit pursuit;
         Battle battle(cards, dice, questions, pursuit);
         static_cast<BattleState&>(battle) = job.state;
+        static_cast<BattleText&>(battle) = job.text;
         result.lines = odds::reviewLines(odds::reviewOf(battle, limits_, &stop));
     } catch (const odds::Stopped&) {
         result.stopped = true;

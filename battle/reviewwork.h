@@ -36,6 +36,7 @@ class ReviewWorker {
     struct Job {
         Cards cards;
         BattleState state;
+        BattleText text;
     };
     Result work(const Job& job, std::uint64_t number, const std::atomic<bool>& stop) const;
 

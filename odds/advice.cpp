@@ -59,19 +59,8 @@ Advised adviseOn(const AdviseRequest& r) {
     if (r.defenderCards)
         return adviseWithout(r);
     // A position is set up directly: nothing is drawn, asked or pursued.
-    Cards cards;
-    struct : RandomSource {
-        double next() override { return 0; }
-        void reseedFromClock() override {}
-    } noDice;
-    struct : Questions {
-        std::string inputBox(const std::string&, const std::string&, const std::string&) override {
-            return {};
-        }
-        bool yesNo(const std::string&, const std::string&) override { return false; }
-    } noQuestions;
-    NoPursuit pursuit;
-    Battle b(cards, noDice, noQuestions, pursuit);
+    standin::Unwatched<> at;
+    Battle& b = at.battle;
     b.Form_Load();
     setPosition(b, r.attacker, r.defender, r.attackerRating, r.defenderRating, r.general,
                 r.defenderPlayed);

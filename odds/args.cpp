@@ -83,8 +83,8 @@ bool sameName(std::string_view a, std::string_view b) {
 } // namespace
 
 int cardNamed(std::string_view text) {
-    for (std::size_t k = 0; k < cardOrder.size(); ++k)
-        if (sameName(*cardOrder[k], text))
+    for (std::size_t k = 0; k < cardKinds.size(); ++k)
+        if (sameName(nameOf(cardKinds[k]), text))
             return static_cast<int>(k);
     return -1;
 }
@@ -92,14 +92,14 @@ int cardNamed(std::string_view text) {
 std::vector<std::string> cardNames(const Counts& counts) {
     std::vector<std::string> names;
     for (std::size_t k = 0; k < counts.size(); ++k)
-        names.insert(names.end(), static_cast<std::size_t>(counts[k]), *cardOrder[k]);
+        names.insert(names.end(), static_cast<std::size_t>(counts[k]), nameOf(cardKinds[k]));
     return names;
 }
 
 std::string cardList() {
     std::string list;
-    for (const std::string* c : cardOrder)
-        list += (list.empty() ? "" : ", ") + *c;
+    for (const Card c : cardKinds)
+        list += (list.empty() ? "" : ", ") + nameOf(c);
     return list;
 }
 
@@ -263,9 +263,9 @@ Option wayArg(const Options& o, const std::string& name, const std::array<Way<Op
         return fallback;
     std::string list;
     for (const auto& w : ways) {
-        if (sameName(*w.card, *text))
+        if (sameName(nameOf(w.card), *text))
             return w.option;
-        list += (list.empty() ? "" : ", ") + *w.card;
+        list += (list.empty() ? "" : ", ") + nameOf(w.card);
     }
     throw BadArgument(name + ": " + quoted(*text) + " is not a way " + what + " (" + list + ")");
 }
@@ -275,14 +275,18 @@ SetupRequest setupRequest(const Options& o) {
     SetupRequest r;
     r.json = o.json;
     Setup& s = r.setup;
-    s.attackerCards = static_cast<int>(
-        wholeNumber("--attacker-cards", o.need("--attacker-cards", cmd), 1, Hand::size));
+    s.attackerCards =
+        static_cast<int>(wholeNumber("--attacker-cards", o.need("--attacker-cards", cmd),
+                                     attackerCardsRange.low, attackerCardsRange.high));
     s.attackerRating =
-        static_cast<int>(wholeNumber("--attacker-rating", o.need("--attacker-rating", cmd), 1, 6));
-    s.defenderCards = static_cast<int>(
-        wholeNumber("--defender-cards", o.need("--defender-cards", cmd), 1, Hand::size));
+        static_cast<int>(wholeNumber("--attacker-rating", o.need("--attacker-rating", cmd),
+                                     attackerRatingRange.low, attackerRatingRange.high));
+    s.defenderCards =
+        static_cast<int>(wholeNumber("--defender-cards", o.need("--defender-cards", cmd),
+                                     defenderCardsRange.low, defenderCardsRange.high));
     s.defenderRating =
-        static_cast<int>(wholeNumber("--defender-rating", o.need("--defender-rating", cmd), 0, 6));
+        static_cast<int>(wholeNumber("--defender-rating", o.need("--defender-rating", cmd),
+                                     defenderRatingRange.low, defenderRatingRange.high));
     s.general = generalArg(o);
     s.reserve = wayArg(o, "--reserve", reserveWays, ReserveOption::optEnv, "to play a Reserve");
     s.probe =
@@ -323,7 +327,7 @@ AdviseRequest noLookRequest(const Options& o, AdviseRequest r) {
     r.attackerDealt = r.attacker;
     for (const History::Pick& p : r.seen) {
         const auto add = [&](int k) { ++r.attackerDealt[static_cast<std::size_t>(k)]; };
-        add(cardIndex(p.move.card));
+        add(kindOf(p.move.card));
         for (const std::uint8_t e : p.sight)
             if (e >> 4 == static_cast<int>(Event::answers))
                 add(e & 15);
@@ -342,11 +346,11 @@ AdviseRequest noLookRequest(const Options& o, AdviseRequest r) {
         throw BadArgument("--attacker: the attacker holds no card, so there is nothing to play");
     for (std::size_t k = 0; k < r.attacker.size(); ++k) {
         const int n = r.attackerDealt[k] + r.defenderPlayed[k];
-        if (n > deckCopies[k])
-            throw BadArgument(*cardOrder[k] + ": " + std::to_string(n) +
+        if (n > copiesOf(cardKinds[k]))
+            throw BadArgument(nameOf(cardKinds[k]) + ": " + std::to_string(n) +
                               " between the attacker's hand as dealt and the defender's cards "
                               "seen, but the deck holds " +
-                              std::to_string(deckCopies[k]));
+                              std::to_string(copiesOf(cardKinds[k])));
     }
     return r;
 }
@@ -366,9 +370,11 @@ AdviseRequest adviseRequest(const Options& o) {
         throw BadArgument("--seen goes with --defender-cards: with the defender's hand in view "
                           "the position is all that counts");
     r.attackerRating =
-        static_cast<int>(wholeNumber("--attacker-rating", o.need("--attacker-rating", cmd), 1, 6));
+        static_cast<int>(wholeNumber("--attacker-rating", o.need("--attacker-rating", cmd),
+                                     attackerRatingRange.low, attackerRatingRange.high));
     r.defenderRating =
-        static_cast<int>(wholeNumber("--defender-rating", o.need("--defender-rating", cmd), 0, 6));
+        static_cast<int>(wholeNumber("--defender-rating", o.need("--defender-rating", cmd),
+                                     defenderRatingRange.low, defenderRatingRange.high));
     r.general = generalArg(o);
     if (auto t = o.get("--time"))
         r.seconds = seconds("--time", *t);
@@ -386,12 +392,12 @@ AdviseRequest adviseRequest(const Options& o) {
         throw BadArgument("--attacker: the attacker holds no card, so there is nothing to play");
     for (std::size_t k = 0; k < r.attacker.size(); ++k) {
         const int n = r.attacker[k] + r.defender[k] + r.defenderPlayed[k];
-        if (n > deckCopies[k])
-            throw BadArgument(*cardOrder[k] + ": " + std::to_string(n) +
+        if (n > copiesOf(cardKinds[k]))
+            throw BadArgument(nameOf(cardKinds[k]) + ": " + std::to_string(n) +
                               (r.defenderPlayed[k]
                                    ? " across both hands and the defender's played cards"
                                    : " across both hands") +
-                              ", but the deck holds " + std::to_string(deckCopies[k]));
+                              ", but the deck holds " + std::to_string(copiesOf(cardKinds[k])));
     }
     const int largest = std::max(cardsIn(r.attacker), cardsIn(r.defender));
     if (largest > adviseLimit)
@@ -430,7 +436,7 @@ int seenCard(std::string text, const std::string& pick) {
             break;
         }
     if (sameName(text, "Tarvello's Probe"))
-        return cardIndex(card::Probe);
+        return kindOf(card::Probe);
     const int k = cardNamed(text);
     if (k < 0)
         throw BadArgument("--seen: unknown card " + quoted(text) + " in " + quoted(pick) +
@@ -463,18 +469,18 @@ Move seenWay(const std::string& text, const std::string& pick) {
     };
     const auto reserveAs = [&](const std::string& way) {
         for (const auto& w : reserveWays)
-            if (sameName(*w.card, way))
+            if (sameName(nameOf(w.card), way))
                 return w.option;
         throw bad();
     };
     const auto probeAs = [&](const std::string& way) {
         for (const auto& w : probeWays)
-            if (sameName(*w.card, way))
+            if (sameName(nameOf(w.card), way))
                 return w.option;
         throw bad();
     };
     const int first = seenCard(parts[0], pick);
-    Move m{*cardOrder[static_cast<std::size_t>(first)]};
+    Move m{cardKinds[static_cast<std::size_t>(first)]};
     if (parts.size() > 3 || (parts.size() > 1 && m.card != card::Reserve && m.card != card::Probe))
         throw bad();
     if (m.card == card::Reserve && parts.size() > 1) {

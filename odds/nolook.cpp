@@ -63,7 +63,7 @@ double dealWeight(const Counts& hand, const Counts& available) {
 Belief beliefOf(const History& h, PickPlayer& player, const std::atomic<bool>* stop) {
     Counts available{};
     for (std::size_t k = 0; k < available.size(); ++k) {
-        available[k] = deckCopies[k] - h.attackerDealt[k];
+        available[k] = copiesOf(cardKinds[k]) - h.attackerDealt[k];
         if (available[k] < 0)
             throw NoSuchBattle("the attacker holds more of a card than the deck has");
     }

@@ -79,7 +79,7 @@ NoLookAdvice estimateWithout(const Belief& b, const Counts& attackerDealt, NoLoo
                              std::uint64_t seed, const std::atomic<bool>* stop) {
     Counts available{};
     for (std::size_t k = 0; k < available.size(); ++k)
-        available[k] = deckCopies[k] - attackerDealt[k];
+        available[k] = copiesOf(cardKinds[k]) - attackerDealt[k];
     int defenderCards = 0;
     for (int v : b.hands.front())
         defenderCards += v;

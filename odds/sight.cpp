@@ -6,8 +6,8 @@
 namespace odds {
 
 namespace {
-int kindOf(const std::string& card) {
-    const int k = cardIndex(card);
+int kindIn(Card card) {
+    const int k = kindOf(card);
     if (k < 0)
         throw std::logic_error("a pick's record names no card");
     return k;
@@ -19,11 +19,11 @@ Sight sightOf(const Record& record) {
     for (const Step& step : record) {
         if (const auto* t = std::get_if<step::SlotTested>(&step)) {
             if (t->result == step::SlotTest::matched || t->result == step::SlotTest::generalsProbe)
-                s.push_back(event(Event::matches, kindOf(t->card)));
+                s.push_back(event(Event::matches, kindIn(t->card)));
         } else if (const auto* p = std::get_if<step::DefenderPlayed>(&step)) {
-            s.push_back(event(Event::plays, kindOf(p->card)));
+            s.push_back(event(Event::plays, kindIn(p->card)));
         } else if (const auto* a = std::get_if<step::AttackerAnswered>(&step)) {
-            s.push_back(event(Event::answers, kindOf(a->card)));
+            s.push_back(event(Event::answers, kindIn(a->card)));
         } else if (const auto* e = std::get_if<step::PickEnded>(&step)) {
             if (e->ending)
                 s.push_back(event(Event::ends, static_cast<int>(*e->ending)));
@@ -59,19 +59,17 @@ History historyOf(const Battle& b) {
     h.defenderCards = b.defenderCount;
     h.attackerRating = b.attackerTactical;
     h.defenderRating = b.defenderTactical;
-    h.general = generalOf(b);
+    h.general = b.generalSide;
     bool drawn = false;
     Record pick;
-    const auto add = [&](const std::string& card) {
-        if (const int k = cardIndex(card); k >= 0)
+    const auto add = [&](Card card) {
+        if (const int k = kindOf(card); k >= 0)
             ++h.attackerDealt[static_cast<std::size_t>(k)];
     };
     for (const Step& s : b.record) {
         if (const auto* d = std::get_if<step::Drawn>(&s)) {
             drawn = true;
-            h.general = d->general == GeneralSide::attacker   ? General::attacker
-                        : d->general == GeneralSide::defender ? General::defender
-                                                              : General::none;
+            h.general = d->general;
         } else if (const auto* p = std::get_if<step::AttackerPlayed>(&s)) {
             add(p->card);
             h.picks.push_back({moveOf(*p), {}});
@@ -91,30 +89,30 @@ History historyOf(const Battle& b) {
 }
 
 int heldKind(const Move& m) {
-    return cardIndex(m.card);
+    return kindOf(m.card);
 }
 
 int playedKind(const Move& m) {
+    // No option chosen plays the default way, as the frames' captions have it.
+    const Card asProbe = cardOf(m.probe).value_or(card::Probe);
     if (m.card == card::Reserve)
-        return m.reserve == ReserveOption::optP && m.probe != ProbeOption::optTarvelloProbe
-                   ? cardIndex(probeWay(m.probe))
-                   : cardIndex(reserveWay(m.reserve));
+        return kindOf(m.reserve == ReserveOption::optP
+                          ? asProbe
+                          : cardOf(m.reserve).value_or(card::Envelopment));
     if (m.card == card::Probe)
-        return cardIndex(probeWay(m.probe));
-    return cardIndex(m.card);
+        return kindOf(asProbe);
+    return kindOf(m.card);
 }
 
 bool probeAnswersKind(int kind) {
-    return probeAnswers(*cardOrder[static_cast<std::size_t>(kind)]);
+    return probeAnswers(cardKinds[static_cast<std::size_t>(kind)]);
 }
 
 // Gives the i-th draw of a pick a value of the i-th cell of a path, a draw beyond the path
-// the first cell, and moves on path by path (an odometer) until every outcome was taken. The
-// defender rolls right after he matched or counter-played (each adds a card to his played
-// list), and his rolls are split by his rating; every other draw is the attacker's. A roll
-// whose outcome did not depend on its value (nothing to seize or keep, an Envelopment's
-// initiative, a defender without a card) leaves the pick the same on every cell: its first
-// cell stands for all of them, with the chance 1.
+// the first cell, and moves on path by path (an odometer) until every outcome was taken. Each
+// side's rolls are split by its own rating. A die that decides nothing (`rollDecides`: nothing
+// to seize or keep, an Envelopment's initiative, a defender without a card) leaves the pick
+// the same on every cell: its first cell stands for all of them, with the chance 1.
 class PickPlayer::Paths final : public RandomSource {
   public:
     explicit Paths(const Dice& dice) : dice_(dice) {}
@@ -122,16 +120,14 @@ class PickPlayer::Paths final : public RandomSource {
     double next() override {
         if (given_)
             return given_();
-        const int played = battle_->cmbDefender.count();
-        const bool defenderRolls = played != playedBefore_;
-        playedBefore_ = played;
+        const bool defenderRolls = battle_->awaiting == PickRoll::defender;
         const std::vector<Cell>* cells = defenderRolls ? &dice_.defender : &dice_.attacker;
         if (used_ == path_.size()) {
             if (used_ > 10000)
                 throw std::logic_error("a pick drew dice without end");
             path_.push_back(0);
             cells_.push_back(cells);
-            free_.push_back(false);
+            free_.push_back(!battle_->rollDecides());
         } else if (cells_[used_] != cells) {
             throw std::logic_error("a pick drew its dice in another order on the same path");
         }
@@ -140,32 +136,12 @@ class PickPlayer::Paths final : public RandomSource {
     }
     void reseedFromClock() override {}
 
-    void start() {
-        used_ = 0;
-        playedBefore_ = battle_->cmbDefender.count();
-    }
-    /// The chance of the path the pick took (cut to the draws it used), its rolls read from the
-    /// pick's record, one step a draw.
-    double finish(const Record& record) {
+    void start() { used_ = 0; }
+    /// The chance of the path the pick took (cut to the draws it used).
+    double finish() {
         path_.resize(used_);
         cells_.resize(used_);
         free_.resize(used_);
-        std::size_t i = 0;
-        for (const Step& s : record) {
-            bool free = false;
-            if (const auto* d = std::get_if<step::DefenderRoll>(&s))
-                free = d->outcome == step::Seize::over || d->outcome == step::Seize::envelopment ||
-                       d->outcome == step::Seize::noCards;
-            else if (const auto* a = std::get_if<step::AttackerRoll>(&s))
-                free = a->outcome == step::Keep::over || a->outcome == step::Keep::envelopment;
-            else
-                continue;
-            if (i < used_)
-                free_[i] = free;
-            ++i;
-        }
-        if (i != used_)
-            throw std::logic_error("a pick drew dice its record does not tell");
         double p = 1;
         for (std::size_t j = 0; j < used_; ++j)
             p *= free_[j] ? 1 : (*cells_[j])[path_[j]].probability;
@@ -191,7 +167,6 @@ class PickPlayer::Paths final : public RandomSource {
     std::vector<const std::vector<Cell>*> cells_;
     std::vector<bool> free_;
     std::size_t used_ = 0;
-    int playedBefore_ = 0;
 };
 
 PickPlayer::PickPlayer(int attackerRating, int defenderRating)
@@ -241,7 +216,7 @@ Outcome PickPlayer::outcome(double probability, const Counts& dealt) const {
     const Counts held = countsOf(b.cards.defenderHand, b.defenderCount);
     for (std::size_t k = 0; k < dealt.size(); ++k)
         o.after.defenderPlayed[k] = dealt[k] - held[k];
-    o.after.general = generalOf(b);
+    o.after.general = b.generalSide;
     o.sight = sightOf(b.record);
     return o;
 }
@@ -253,7 +228,7 @@ void PickPlayer::each(const Public& at, const Counts& dealt, const Move& m,
         paths_->start();
         play(*battle_, m);
         ++replays_;
-        f(outcome(paths_->finish(battle_->record), dealt));
+        f(outcome(paths_->finish(), dealt));
     } while (paths_->advance());
 }
 

@@ -137,7 +137,7 @@ double bestOf(const std::vector<World>& worlds, const std::vector<odds::Cell>& c
 std::map<odds::Counts, double> deals(const odds::Counts& attacker, int cards) {
     std::vector<int> left;
     for (std::size_t k = 0; k < attacker.size(); ++k)
-        for (int n = attacker[k]; n < odds::deckCopies[k]; ++n)
+        for (int n = attacker[k]; n < copiesOf(cardKinds[k]); ++n)
             left.push_back(static_cast<int>(k));
     std::map<odds::Counts, double> out;
     std::vector<std::size_t> pick(static_cast<std::size_t>(cards));
@@ -160,7 +160,7 @@ std::map<odds::Counts, double> deals(const odds::Counts& attacker, int cards) {
 
 struct Case {
     const char* what;
-    std::vector<std::string> attacker;
+    std::vector<Card> attacker;
     int defenderCards, attackerRating, defenderRating;
     General general;
     friend void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }

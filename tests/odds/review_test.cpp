@@ -14,7 +14,7 @@ namespace {
 
 struct Fought {
     const char* name;
-    std::vector<std::string> attacker, defender;
+    std::vector<Card> attacker, defender;
     int attackerRating, defenderRating;
     General general;
     std::uint64_t seed;
@@ -202,11 +202,11 @@ TEST(ReviewOf, RefusesABattleNotDecided) {
 
 // The words, on reviews made up for each case: figures as the panel reads them, estimates
 // with their intervals, and the verdict by what the dice moved and what the picks cost.
-odds::Choice way(const std::string& card, double chance, double low, double high,
+odds::Choice way(Card card, double chance, double low, double high,
                  std::int64_t battles = 0) {
     odds::Choice c;
     c.move.card = card;
-    c.name = card;
+    c.name = nameOf(card);
     c.chance = chance;
     c.low = low;
     c.high = high;

@@ -1,32 +1,22 @@
-#include "oddswork.h"
+#include "worker.h"
 
-#include "odds/advice.h"
+#include "advice.h"
 
 #include <exception>
 #include <stdexcept>
 
-namespace {
-// The worker's battle is set up as a position, never drawn, and its picks are the search's.
-class NoDice final : public RandomSource {
-  public:
-    double next() override { throw std::logic_error("the odds' battle rolled its own dice"); }
-    void reseedFromClock() override {}
-};
-} // namespace
+namespace odds {
 
-using odds::NoPursuit;
-using odds::NoQuestions;
-
-OddsWorker::OddsWorker(Done done, MakeSearch makeSearch)
+Worker::Worker(Done done, MakeSearch makeSearch)
     : done_(std::move(done)), makeSearch_(std::move(makeSearch)) {
     if (!makeSearch_)
         makeSearch_ = [](int attacker, int defender) {
-            return std::make_unique<odds::Search>(attacker, defender);
+            return std::make_unique<Search>(attacker, defender);
         };
     thread_ = std::thread([this] { run(); });
 }
 
-OddsWorker::~OddsWorker() {
+Worker::~Worker() {
     {
         const std::lock_guard lock(mutex_);
         quit_ = true;
@@ -37,7 +27,7 @@ OddsWorker::~OddsWorker() {
     thread_.join();
 }
 
-std::uint64_t OddsWorker::start(const Battle& battle) {
+std::uint64_t Worker::start(const Battle& battle) {
     std::uint64_t number = 0;
     {
         const std::lock_guard lock(mutex_);
@@ -47,9 +37,7 @@ std::uint64_t OddsWorker::start(const Battle& battle) {
         if (!waiting_->handShown) {
             // What the window does not show stays out of the odds' reach.
             waiting_->cards.defenderHand = Hand{};
-            waiting_->state.lblDefenderHand.caption.clear();
-            waiting_->state.record.clear();
-            waiting_->record = odds::publicRecord(battle.record);
+            waiting_->record = publicRecord(battle.record);
         }
         stop_ = true;
     }
@@ -57,12 +45,12 @@ std::uint64_t OddsWorker::start(const Battle& battle) {
     return number;
 }
 
-void OddsWorker::useLimits(const odds::NoLookLimits& limits) {
+void Worker::useLimits(const NoLookLimits& limits) {
     const std::lock_guard lock(mutex_);
     limits_ = limits;
 }
 
-void OddsWorker::stop() {
+void Worker::stop() {
     {
         const std::lock_guard lock(mutex_);
         waiting_.reset();
@@ -73,7 +61,7 @@ void OddsWorker::stop() {
     wake_.notify_one();
 }
 
-void OddsWorker::run() {
+void Worker::run() {
     for (;;) {
         std::optional<Job> job;
         bool drop = false;
@@ -108,26 +96,24 @@ void OddsWorker::run() {
     }
 }
 
-OddsWorker::Result OddsWorker::work(const Job& job) {
+Worker::Result Worker::work(const Job& job) {
     Result result;
     result.job = job.number;
     try {
-        Cards cards = job.cards;
-        NoDice dice;
-        NoQuestions questions;
-        NoPursuit pursuit;
-        Battle battle(cards, dice, questions, pursuit);
+        // A position set up from the battle's state, never drawn: the search plays its picks.
+        standin::Unwatched<> at;
+        Battle& battle = at.battle;
+        at.cards = job.cards;
         static_cast<BattleState&>(battle) = job.state;
         battle.record = job.record;
         const int ratings[2] = {battle.attackerTactical, battle.defenderTactical};
         if (!job.handShown) {
             if (!noLook_ || ratings[0] != noLookRatings_[0] || ratings[1] != noLookRatings_[1]) {
-                noLook_ = std::make_unique<odds::NoLookSearch>(ratings[0], ratings[1]);
+                noLook_ = std::make_unique<NoLookSearch>(ratings[0], ratings[1]);
                 noLookRatings_[0] = ratings[0];
                 noLookRatings_[1] = ratings[1];
             }
-            const odds::NoLookAdvice a =
-                odds::adviseWithout(odds::historyOf(battle), *noLook_, job.limits, &stop_);
+            const NoLookAdvice a = adviseWithout(historyOf(battle), *noLook_, job.limits, &stop_);
             result.handSeen = false;
             result.exact = a.exact;
             result.choices = a.choices;
@@ -142,8 +128,8 @@ OddsWorker::Result OddsWorker::work(const Job& job) {
         }
         search_->setStop(&stop_);
         result.choices = search_->advise(battle);
-        result.best = odds::bestOf(result.choices);
-    } catch (const odds::Stopped&) {
+        result.best = bestOf(result.choices);
+    } catch (const Stopped&) {
         result.stopped = true;
         result.choices.clear();
     } catch (const std::exception& e) {
@@ -158,3 +144,5 @@ OddsWorker::Result OddsWorker::work(const Job& job) {
     }
     return result;
 }
+
+} // namespace odds

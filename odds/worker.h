@@ -1,9 +1,9 @@
 #pragma once
 // The attacker's odds worked out away from the window: a thread of its own, one position at a
-// time, the latest asked for. Plain C++ on the core and the odds' search.
+// time, the latest asked for.
 #include "battle/battle.h"
-#include "odds/exact.h"
-#include "odds/nolookplay.h"
+#include "exact.h"
+#include "nolookplay.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -16,7 +16,9 @@
 #include <thread>
 #include <vector>
 
-class OddsWorker {
+namespace odds {
+
+class Worker {
   public:
     /// What became of one position asked for.
     struct Result {
@@ -24,7 +26,7 @@ class OddsWorker {
         /// Given up because a later position was asked for, or the worker is going.
         bool stopped = false;
         /// Every way of playing each card now, in list order, with its chance.
-        std::vector<odds::Choice> choices;
+        std::vector<Choice> choices;
         /// False when the defender's hand was hidden: the chances are then those of a player
         /// who does not look, exact or (`exact` false) estimated with their intervals.
         bool handSeen = true;
@@ -40,13 +42,13 @@ class OddsWorker {
     /// Makes the search for a battle's ratings; the worker keeps it while the battle goes on
     /// and its ratings stay.
     using MakeSearch =
-        std::function<std::unique_ptr<odds::Search>(int attackerRating, int defenderRating)>;
+        std::function<std::unique_ptr<Search>(int attackerRating, int defenderRating)>;
 
-    explicit OddsWorker(Done done, MakeSearch makeSearch = {});
+    explicit Worker(Done done, MakeSearch makeSearch = {});
     /// Stops the position under way and waits for the thread.
-    ~OddsWorker();
-    OddsWorker(const OddsWorker&) = delete;
-    OddsWorker& operator=(const OddsWorker&) = delete;
+    ~Worker();
+    Worker(const Worker&) = delete;
+    Worker& operator=(const Worker&) = delete;
 
     /// Asks for the odds of the battle as it stands now (the attacker to pick, the battle not
     /// decided), worked out on copies of it. A position still under way or waiting is given
@@ -55,7 +57,7 @@ class OddsWorker {
     /// battle's record shows.
     std::uint64_t start(const Battle& battle);
     /// The limits of the odds without looking from the next position on.
-    void useLimits(const odds::NoLookLimits& limits);
+    void useLimits(const NoLookLimits& limits);
     /// Gives up the position under way and any waiting, and lets the search go: a search is
     /// kept only from one position to the next one asked for, as a battle goes on.
     void stop();
@@ -68,7 +70,7 @@ class OddsWorker {
         Cards cards;
         BattleState state;
         bool handShown = true;
-        odds::NoLookLimits limits;
+        NoLookLimits limits;
         /// What the battle has shown so far, which the odds without looking read.
         Record record;
     };
@@ -77,11 +79,11 @@ class OddsWorker {
 
     Done done_;
     MakeSearch makeSearch_;
-    std::unique_ptr<odds::Search> search_; // the worker thread's alone
+    std::unique_ptr<Search> search_; // the worker thread's alone
     int searchRatings_[2] = {-1, -1};
-    std::unique_ptr<odds::NoLookSearch> noLook_; // the worker thread's alone
+    std::unique_ptr<NoLookSearch> noLook_; // the worker thread's alone
     int noLookRatings_[2] = {-1, -1};
-    odds::NoLookLimits limits_;
+    NoLookLimits limits_;
 
     std::mutex mutex_;
     std::condition_variable wake_;
@@ -93,3 +95,5 @@ class OddsWorker {
     std::atomic<bool> busy_{false};
     std::thread thread_; // last: started once everything it uses is there
 };
+
+} // namespace odds
