@@ -1,20 +1,10 @@
 #include "reviewwork.h"
 
+#include "battle/standins.h"
 #include "battle/telling.h"
-#include "odds/drive.h"
 
 #include <algorithm>
 #include <exception>
-#include <stdexcept>
-
-namespace {
-// The copy of the battle only hands its record and hands to the review: it is never played.
-class NoDice final : public RandomSource {
-  public:
-    double next() override { throw std::logic_error("the review's battle rolled its own dice"); }
-    void reseedFromClock() override {}
-};
-} // namespace
 
 ReviewWorker::ReviewWorker(Done done, odds::ReviewLimits limits)
     : done_(std::move(done)), limits_(limits),
@@ -36,14 +26,12 @@ ReviewWorker::Result ReviewWorker::work(const Job& job, std::uint64_t number,
     Result result;
     result.job = number;
     try {
-        Cards cards = job.cards;
-        NoDice dice;
-        odds::NoQuestions questions;
-        odds::NoPursuit pursuit;
-        Battle battle(cards, dice, questions, pursuit);
-        static_cast<BattleState&>(battle) = job.state;
-        static_cast<BattleText&>(battle) = job.text;
-        result.lines = odds::reviewLines(odds::reviewOf(battle, limits_, &stop));
+        // The copy only hands its record and hands to the review: it is never played.
+        standin::Unwatched<> copy;
+        copy.cards = job.cards;
+        static_cast<BattleState&>(copy.battle) = job.state;
+        static_cast<BattleText&>(copy.battle) = job.text;
+        result.lines = odds::reviewLines(odds::reviewOf(copy.battle, limits_, &stop));
     } catch (const odds::Stopped&) {
         result.stopped = true;
         result.lines.clear();

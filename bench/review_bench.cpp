@@ -2,6 +2,7 @@
 //   Review/N   the whole review of random deals of N cards a side, each battle played to its
 //              end by seeded dice, the attacker taking the list's first way at every pick,
 //              the defender's hand never seen; one battle after another on one core
+#include "battle/standins.h"
 #include "bench/hardest.h"
 #include "odds/review.h"
 
@@ -11,16 +12,6 @@
 
 namespace {
 
-class SeededDice final : public RandomSource {
-  public:
-    explicit SeededDice(std::uint64_t seed) : engine_(seed) {}
-    double next() override { return std::uniform_real_distribution<double>(0, 1)(engine_); }
-    void reseedFromClock() override {}
-
-  private:
-    std::mt19937_64 engine_;
-};
-
 void Review(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     std::mt19937 rng(20270101);
@@ -28,11 +19,8 @@ void Review(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         const bench::Hard h = bench::randomDeal(n, rng);
-        Cards cards;
-        SeededDice dice(rng());
-        odds::NoQuestions questions;
-        odds::NoPursuit pursuit;
-        Battle b(cards, dice, questions, pursuit);
+        standin::Unwatched<standin::SeededDice> u(rng());
+        Battle& b = u.battle;
         b.Form_Load();
         odds::setPosition(b, h.attacker, h.defender, h.attackerRating, h.defenderRating, h.general);
         const GeneralSide side = h.general == odds::General::attacker   ? GeneralSide::attacker
