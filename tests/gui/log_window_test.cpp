@@ -314,10 +314,18 @@ class BattleLogTest : public ProgramTest {
         pickFirst();
         ASSERT_EQ(battle.decided, Ending::noMoreCards);
     }
-    /// Waits for the review to follow the first `told` lines, and gives its lines.
-    QStringList waitForReview(qsizetype told) {
-        [&] { QTRY_VERIFY_WITH_TIMEOUT(lines().size() > told, 60000); }();
-        return lines().mid(told);
+    /// Where the review's heading stands in the log, or -1.
+    qsizetype reviewAt() {
+        const QStringList all = lines();
+        for (qsizetype i = 0; i < all.size(); ++i)
+            if (all[i].startsWith(QLatin1String("Review of the attacker's picks")))
+                return i;
+        return -1;
+    }
+    /// Waits for the review, and gives its lines: those from its heading on.
+    QStringList waitForReview() {
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(reviewAt() >= 0, 60000); }();
+        return lines().mid(reviewAt());
     }
     QString pursuitLine(const char* size) {
         fmPursuit* p = pursuit.window();
@@ -401,7 +409,8 @@ TEST_F(BattleLogTest, TellsAScriptedBattleLineByLineAsItIsPlayed) {
     EXPECT_EQ(lines(), drawn + first + second);
     ASSERT_NE(pursuit.window(), nullptr);
     // The battle decided, the review of its picks follows.
-    const QStringList review = waitForReview(drawn.size() + first.size() + second.size());
+    const QStringList review = waitForReview();
+    EXPECT_EQ(lines(), drawn + first + second + review);
 
     // Two presses of Pursue, one for each force size.
     random.add({face(3), face(4), face(6), face(1)});
@@ -460,14 +469,16 @@ TEST_F(BattleLogTest, ReviewsEveryPickOnceTheBattleIsDecided) {
     random.add({face(2), face(5), (3.5 - 1) / 6});
     pickFirst();
     QCoreApplication::processEvents();
-    EXPECT_EQ(lines().size(), 8); // not decided: no review
+    EXPECT_EQ(reviewAt(), -1); // not decided: no review
     QTest::mouseClick(child("optFA"), Qt::LeftButton);
     random.add({(3.5 - 1) / 6});
     pickFirst();
     told.clear();
     watched = textOf(log());
-    const QStringList review = waitForReview(12);
+    const QStringList review = waitForReview();
     watched = nullptr;
+    const qsizetype at = reviewAt();
+    EXPECT_EQ(lines()[at - 1], "No more cards to play: the attacker loses.");
     ASSERT_EQ(review.size(), 6) << review.join('\n').toStdString();
     // A screen reader is told it as text inserted into the log, as every step.
     std::erase_if(told, [](const Told& t) { return t.type != QAccessible::TextInserted; });
@@ -486,8 +497,9 @@ TEST_F(BattleLogTest, ReviewsEveryPickOnceTheBattleIsDecided) {
     EXPECT_TRUE(QApplication::clipboard()->text().endsWith(review.join('\n')));
     random.add({face(3), face(4)});
     QTest::mouseClick(pursuit.window()->findChild<QPushButton*>("cmdPursue"), Qt::LeftButton);
-    EXPECT_EQ(lines().mid(12, 6), review);
-    EXPECT_EQ(lines().size(), 19);
+    EXPECT_EQ(lines().mid(at, 6), review);
+    EXPECT_EQ(lines().size(), at + 7);
+    EXPECT_TRUE(lines().last().startsWith("Pursue, the loser's force 1-4 CUs: "));
 }
 
 // A review still under way when the battle is cleared is given up: the next battle's log
@@ -501,10 +513,10 @@ TEST_F(BattleLogTest, AClearedBattleIsNotReviewedAndAHandInViewIsSaidSo) {
 
     drawBattle(); // its prompts run the event loop: a review that came for the cleared battle
     QCoreApplication::processEvents();
-    EXPECT_EQ(lines().size(), 1);
+    EXPECT_EQ(reviewAt(), -1);
     window.menDef_Click();
     loseBattle();
-    const QStringList review = waitForReview(12);
+    const QStringList review = waitForReview();
     EXPECT_TRUE(lines()[0].startsWith("Drawn:"));
     ASSERT_GE(review.size(), 4) << review.join('\n').toStdString();
     // The draw shuffles the order the last one left: other hands, the same dice.
