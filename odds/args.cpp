@@ -328,7 +328,7 @@ AdviseRequest noLookRequest(const Options& o, AdviseRequest r) {
     for (const History::Pick& p : r.seen) {
         const auto add = [&](int k) { ++r.attackerDealt[static_cast<std::size_t>(k)]; };
         add(kindOf(p.move.card));
-        for (const std::uint8_t e : p.sight)
+        for (const unsigned char e : p.sight)
             if (e >> 4 == static_cast<int>(Event::answers))
                 add(e & 15);
             else if (e >> 4 != static_cast<int>(Event::ends))

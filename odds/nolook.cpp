@@ -71,7 +71,7 @@ Belief beliefOf(const History& h, PickPlayer& player, const std::atomic<bool>* s
     // unknown.
     Counts played{};
     for (const History::Pick& p : h.picks)
-        for (const std::uint8_t e : p.sight)
+        for (const unsigned char e : p.sight)
             if (e >> 4 == static_cast<int>(Event::matches) ||
                 e >> 4 == static_cast<int>(Event::plays))
                 ++played[e & 15];

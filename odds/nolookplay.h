@@ -16,8 +16,8 @@ namespace odds {
 /// the way whose card has the fewest copies the attacker has not seen, as he may count them.
 inline constexpr const char* estimatePlay =
     "then at each pick the card with the fewest copies not yet seen, and the best play "
-    "without looking once both hands hold 3 cards or fewer";
-inline constexpr int estimateExactReach = 3;
+    "without looking once both hands hold 4 cards or fewer";
+inline constexpr int estimateExactReach = 4;
 
 /// Advice without looking: each way's chance, exact or estimated with its interval.
 struct NoLookAdvice {

@@ -10,19 +10,21 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace odds {
 
 /// What the attacker sees of one pick after his own card: each event a byte, its kind in the
-/// high half and the card (or the ending) in the low half. The defender's matches are told
+/// high half and the card (or the ending) in the low half (a text, so that a short one needs
+/// no allocation). The defender's matches are told
 /// by the card he matched with, never by its slot; a roll's outcome shows in what follows it
 /// (a counter-play, a second match after the attacker kept the initiative, an ending), so the
 /// events by cards and the ending are all the play tells.
-using Sight = std::vector<std::uint8_t>;
+using Sight = std::string;
 enum class Event : std::uint8_t { matches = 1, plays = 2, answers = 3, ends = 4 };
-inline std::uint8_t event(Event kind, int value) {
-    return static_cast<std::uint8_t>(static_cast<int>(kind) << 4 | value);
+inline char event(Event kind, int value) {
+    return static_cast<char>(static_cast<int>(kind) << 4 | value);
 }
 
 /// The public part of a pick's record (from its AttackerPlayed on).
