@@ -5,6 +5,7 @@
 #include "pursuit/fmPursuit.h"
 #include "tests/core/fakes.h"
 #include "tests/gui/program.h"
+#include "tests/gui/waits.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -77,7 +78,7 @@ void type(const QString& keys) {
         {"Tab", {Qt::Key_Tab, Qt::NoModifier}}};
     for (int i = 0; i < keys.size(); ++i) {
         // A key that closes a window leaves, for a moment, no window active to take the next.
-        if (!keyTarget() && !QTest::qWaitFor([] { return keyTarget() != nullptr; }, 2000)) {
+        if (!keyTarget() && !QTest::qWaitFor([] { return keyTarget() != nullptr; }, patience)) {
             ADD_FAILURE() << "no window takes the keys \"" << keys.mid(i).toStdString() << "\"";
             return;
         }
@@ -113,7 +114,9 @@ class KeyScript {
     ::testing::AssertionResult run() {
         s_->clock.start();
         tick(s_);
-        (void)QTest::qWaitFor([&] { return s_->done; }, 15000);
+        // The script gives up by itself on a step not reached in time.
+        const int steps = static_cast<int>(s_->steps.size());
+        (void)QTest::qWaitFor([&] { return s_->done; }, (steps + 1) * patience);
         if (s_->next == s_->steps.size())
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "stuck before step " << s_->next + 1 << " (at "
@@ -151,7 +154,7 @@ class KeyScript {
             s->done = true;
         if (s->done)
             return;
-        if (s->clock.elapsed() > 10000) {
+        if (s->clock.elapsed() > patience) {
             // Given up: close what is open so that every blocked handler comes back.
             if (s->stuckAt.isEmpty())
                 s->stuckAt = where();
@@ -168,6 +171,7 @@ class KeyScript {
         if (s->done || !s->stuckAt.isEmpty() || where() != s->steps[s->next].at)
             return;
         const QString keys = s->steps[s->next++].keys;
+        s->clock.start(); // each step has its own time to be reached
         type(keys);
     }
 

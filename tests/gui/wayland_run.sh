@@ -36,7 +36,7 @@ socket=wayland-0
 XDG_RUNTIME_DIR=$runtime weston --backend=headless-backend.so --socket=$socket --idle-time=0 \
     --width=1280 --height=1024 --no-config >"$runtime/weston.log" 2>&1 &
 weston_pid=$!
-for _ in $(seq 200); do
+for _ in $(seq 600); do
     [ -S "$runtime/$socket" ] && break
     kill -0 "$weston_pid" 2>/dev/null || break
     sleep 0.05
@@ -120,7 +120,7 @@ XDG_RUNTIME_DIR=$runtime weston --backend=x11-backend.so --use-pixman --socket=$
     --idle-time=0 --width=900 --height=700 --no-config >"$runtime/weston.log" 2>&1 &
 weston_pid=$!
 window=
-for _ in $(seq 200); do
+for _ in $(seq 600); do
     window=$(sed -n 's/.*x11 output .* window id \([0-9]*\).*/\1/p' "$runtime/weston.log")
     [ -S "$runtime/$socket" ] && [ -n "$window" ] && break
     kill -0 "$weston_pid" 2>/dev/null || break

@@ -9,6 +9,7 @@
 #include "battle/fmTarvello.h"
 #include "help/fmHelp.h"
 #include "pursuit/fmPursuit.h"
+#include "tests/gui/waits.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -105,7 +106,8 @@ void answerDialogs() {
 }
 
 bool waitFor(const std::function<bool()>& done, const std::string& what) {
-    return QTest::qWaitFor(done, 10000) || fail("within 10 seconds: " + what);
+    return QTest::qWaitFor(done, patience) ||
+           fail("within " + std::to_string(patience / 1000) + " seconds: " + what);
 }
 
 // Opens the attacker's list and clicks its first card.
@@ -183,7 +185,8 @@ bool helpTwice(fmTarvello* main) {
         return false;
     // Asked for again while it is open, it stays the one window.
     help->trigger();
-    QTest::qWait(50);
+    if (!drained())
+        return fail("the event loop stuck after Help asked for again");
     if (main->helpWindow() != window || !exposed(window))
         return fail("Help asked for again lost its window");
     window->findChild<QPushButton*>(QStringLiteral("cmdClose"))->click();
@@ -307,12 +310,12 @@ class KeyPlayer {
         const bool closed =
             !QApplication::activeModalWidget() && !QApplication::activePopupWidget();
         if (!(std::strcmp(step.at, "closed") == 0 ? closed : now == QLatin1String(step.at))) {
-            if (clock_.elapsed() > 10000) {
+            if (clock_.elapsed() > patience) {
                 const std::string typed = next_ == 0 ? std::string("the start")
                                                      : std::string(steps_[next_ - 1].keys) +
                                                            " typed at " + steps_[next_ - 1].at;
-                fail("10 seconds after " + typed + ", the keyboard is at " + now.toStdString() +
-                     ", not at " + step.at);
+                fail(std::to_string(patience / 1000) + " seconds after " + typed +
+                     ", the keyboard is at " + now.toStdString() + ", not at " + step.at);
             }
             return;
         }
