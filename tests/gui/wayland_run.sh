@@ -52,7 +52,9 @@ env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=$socket QT_QPA_PLATFOR
     QT_IM_MODULE=none DBUS_SESSION_BUS_ADDRESS=disabled: WAYLAND_DEBUG=client \
     "$program" 2>"$runtime/said" || status=$?
 # The protocol lines start with a time stamp; anything else is the toolkit or the program talking.
-talk=$(grep -v '^\[' "$runtime/said" || true)
+# Without a seat there is no clipboard, which the toolkit says once at the log's Copy.
+talk=$(grep -v -e '^\[' -e "^qt.qpa.wayland: Can't set clipboard contents with no wl_seats available$" \
+    "$runtime/said" || true)
 if [ "$status" != 0 ]; then
     echo "the program failed with status $status: $talk" >&2
     exit 1

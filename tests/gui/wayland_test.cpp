@@ -6,6 +6,7 @@
 // With "keys DISPLAY" it plays draws by real keys instead, typed on that X server into a
 // compositor that runs there (keysScript below).
 // wayland_run.sh starts the compositor and checks what the program told it.
+#include "battle/fmLog.h"
 #include "battle/fmTarvello.h"
 #include "help/fmHelp.h"
 #include "pursuit/fmPursuit.h"
@@ -193,13 +194,28 @@ bool helpTwice(fmTarvello* main) {
     return waitFor([window] { return !window->isVisible(); }, "the help window's Close hides it");
 }
 
+// The log's Copy, on a compositor that may offer no seat and with it no clipboard: the program
+// goes on, and leaves nothing behind at its end.
+bool logCopied(fmTarvello* main) {
+    main->findChild<QAction*>(QStringLiteral("menLog"))->trigger();
+    fmLog* log = main->logWindow();
+    if (!waitFor([log] { return exposed(log); }, "the log is shown"))
+        return false;
+    log->findChild<QPushButton*>(QStringLiteral("cmdCopy"))->click();
+    if (!drained())
+        return fail("the event loop stuck after Copy");
+    log->findChild<QPushButton*>(QStringLiteral("cmdClose"))->click();
+    return waitFor([log] { return !log->isVisible(); }, "the log's Close hides it");
+}
+
 void play() {
     auto* main = topLevel<fmTarvello>();
     if (!main)
         return void(fail("no main window"));
-    if (!mainWindowUp(main) || !playToPursuit(main) || !helpTwice(main))
+    if (!mainWindowUp(main) || !playToPursuit(main) || !helpTwice(main) || !logCopied(main))
         return;
-    std::puts("wayland: maximised with its controls, one battle to the pursuit, help shown");
+    std::puts("wayland: maximised with its controls, one battle to the pursuit, help and the "
+              "log shown, the log copied");
     finished = true;
     main->findChild<QAction*>(QStringLiteral("menEnd"))->trigger();
     // End's Yes ends the program; nothing comes back here.
