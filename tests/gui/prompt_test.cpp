@@ -6,35 +6,22 @@
 #include "battle/entry.h"
 #include "battle/fmTarvello.h"
 #include "battle/longentry.h"
+#include "tests/gui/entryroutes.h"
 #include "tests/gui/waits.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
-#include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QInputDialog>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMimeData>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
 #include <memory>
-#include <qpa/qplatformdrag.h>
-#include <qpa/qwindowsysteminterface.h>
 
 namespace {
 
-enum class Route {
-    pasted,
-    middleButton,
-    fieldsMenu,
-    dropped,
-    setByAssistiveTechnology,
-    insertedByIt
-};
 enum class Outcome { held, readAtOnce, refused };
 
 struct Entry {
@@ -46,53 +33,6 @@ struct Entry {
 
 void PrintTo(const Entry& e, std::ostream* os) {
     *os << e.name;
-}
-
-// Puts the entry, already on the clipboard, into the field the way the case says.
-void putIn(QLineEdit* field, Route route, const QString& entry) {
-    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(field);
-    switch (route) {
-    case Route::pasted:
-        field->selectAll();
-        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
-        break;
-    case Route::middleButton:
-        field->deselect();
-        QTest::mouseClick(field, Qt::MiddleButton);
-        break;
-    case Route::fieldsMenu: {
-        field->selectAll();
-        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, field->rect().center(),
-                                  field->mapToGlobal(field->rect().center()));
-        QCoreApplication::sendEvent(field, &menuKey);
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_NE(menu, nullptr) << "the field's menu did not open";
-        QAction* paste = nullptr;
-        for (QAction* a : menu->actions())
-            if (a->text().startsWith(QCoreApplication::translate("QLineEdit", "&Paste")))
-                paste = a;
-        ASSERT_NE(paste, nullptr) << "the field's menu has no Paste";
-        paste->trigger();
-        menu->close();
-        break;
-    }
-    case Route::dropped: {
-        // Dragged in from another program and dropped, as the window system reports it.
-        QMimeData text;
-        text.setText(entry);
-        QWindow* window = field->window()->windowHandle();
-        const QPoint at = field->mapTo(field->window(), field->rect().center());
-        QWindowSystemInterface::handleDrag(window, &text, at, Qt::CopyAction, Qt::LeftButton, {});
-        QWindowSystemInterface::handleDrop(window, &text, at, Qt::CopyAction, Qt::LeftButton, {});
-        break;
-    }
-    case Route::setByAssistiveTechnology:
-        accessible->setText(QAccessible::Value, entry);
-        break;
-    case Route::insertedByIt:
-        accessible->editableTextInterface()->insertText(0, entry);
-        break;
-    }
 }
 
 class LongEntryTest : public ::testing::TestWithParam<Entry> {};
@@ -132,7 +72,7 @@ TEST_P(LongEntryTest, ThePromptAnswersAndReadsTheEntryWholeOrRefusesIt) {
                 return;
             entered = true;
             sincePut.start();
-            putIn(field, c.route, entry);
+            EXPECT_TRUE(putIn(field, c.route, entry)) << "the route could not be taken";
             return;
         }
         if (!markerRan && field->text().size() == c.length) {
