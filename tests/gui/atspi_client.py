@@ -278,12 +278,15 @@ wait_for("the attacker's list focused", lambda: focused(cards))
 key("alt+Down")
 wait_for("the opened list", lambda: states(cards).contains(Atspi.StateType.EXPANDED))
 # The keys go one after the other through the X server: Return comes after Down.
+before_pick = len(notices)
 key("Down")
 key("Return")
 
 
 def play_by_play(text):
-    return bool(text) and text_on(window("Verdalia"), text, False) is not None
+    # The pick's own notification: the draw's reads as a text of the main window too.
+    return (len(notices) > before_pick and bool(text) and
+            text_on(window("Verdalia"), text, False) is not None)
 
 
 spoken("the pick", play_by_play, "Pursuit")
