@@ -275,7 +275,9 @@ for _ in range(12):
     key("Tab")
     wait_for("Tab towards the attacker's list", lambda: focus_on(main) not in (None, before))
 wait_for("the attacker's list focused", lambda: focused(cards))
-key("alt+Down")
+# F4 opens it, as Alt+Down does; a single key, which a busy toolkit cannot take for the menu
+# bar's Alt.
+key("F4")
 wait_for("the opened list", lambda: states(cards).contains(Atspi.StateType.EXPANDED))
 # The keys go one after the other through the X server: Return comes after Down.
 before_pick = len(notices)
