@@ -6,7 +6,7 @@
 //                       confirmed three blinks of its cursor later, so that the blinks are
 //                       measured too)
 //   closed_ms           for an entry the prompt ends by itself, the time until it has closed
-#include "battle/fmTarvello.h"
+#include "battle/dialogquestions.h"
 #include "battle/longentry.h"
 #include "tests/gui/entryroutes.h"
 
