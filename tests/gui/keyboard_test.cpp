@@ -49,6 +49,9 @@ QString where() {
     QWidget* focus = QApplication::focusWidget();
     if (auto* bar = qobject_cast<QMenuBar*>(focus))
         return "bar " + (bar->activeAction() ? bar->activeAction()->text() : "");
+    if (focus && focus->objectName().isEmpty())
+        return QStringLiteral("an unnamed %1 in \"%2\"")
+            .arg(QLatin1String(focus->metaObject()->className()), focus->window()->windowTitle());
     return focus ? focus->objectName() : "nothing";
 }
 
@@ -169,6 +172,11 @@ class KeyScript {
         // The next tick is due before the keys are typed, which may block in a dialog.
         QTimer::singleShot(10, [s] { tick(s); });
         if (s->done || !s->stuckAt.isEmpty() || where() != s->steps[s->next].at)
+            return;
+        // A prompt or question takes keys once the window system has made it active, as on a
+        // desktop: answered before, its activation would come after it had closed, and leave
+        // no window with the keyboard.
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && !modal->isActiveWindow())
             return;
         const QString keys = s->steps[s->next++].keys;
         s->clock.start(); // each step has its own time to be reached
