@@ -45,8 +45,10 @@ void poll(QMessageBox::StandardButton button, std::shared_ptr<Answer> answer,
     QTimer::singleShot(10, [=] {
         if (answer->stop || deadline.hasExpired())
             return;
+        // Answered once active, as the user answers it: answered earlier, its activation
+        // would come after it had closed.
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) {
+        if (!box || !box->isActiveWindow()) {
             poll(button, answer, deadline);
             return;
         }
