@@ -148,7 +148,12 @@ class KeyScript {
             w->activateWindow();
         }
         std::erase_if(s.shown, [](const QPointer<QWidget>& w) { return !w || !w->isVisible(); });
-        if (!QApplication::activeWindow())
+        // The prompt or question in front has the keyboard; no hidden window keeps it (the
+        // platform may activate a dialog after it has closed, or leave it active when hidden).
+        QWidget* active = QApplication::activeWindow();
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != active)
+            modal->activateWindow();
+        else if (!modal && (!active || !active->isVisible()))
             s.main->activateWindow();
     }
 
