@@ -24,11 +24,12 @@ trap cleanup EXIT
 
 # Under the sanitizers: Qt's Wayland platform leaves a few things of its own at exit, named in
 # wayland_lsan.supp, which joins the suite's suppressions here. Its libraries keep no frame
-# pointers, so the leaks' stacks are taken the slow way, or they would end before naming Qt.
+# pointers, so the leaks' stacks are taken the slow way, or they would end before naming Qt. A
+# failed assertion in a library shows its stack too.
 general=$(tr ':' '\n' <<<"${LSAN_OPTIONS:-}" | sed -n 's/^suppressions=//p' | tail -1)
 cat ${general:+"$general"} "$(dirname "$0")/wayland_lsan.supp" >"$runtime/lsan.supp"
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$runtime/lsan.supp"
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0:handle_abort=1"
 
 # The compositor's socket has the default name, which the toolkit tries in a Wayland session
 # that names no WAYLAND_DISPLAY.
