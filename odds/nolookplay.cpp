@@ -18,7 +18,7 @@ Move fewestUnseen(const std::vector<Move>& moves, const Public& at, const Counts
         const auto k = static_cast<std::size_t>(playedKind(m));
         int n = unseen[k];
         if (at.general == General::defender && probeAnswersKind(static_cast<int>(k)))
-            n += unseen[4];
+            n += unseen[static_cast<std::size_t>(kindOf(card::Probe))];
         return n;
     };
     return *std::min_element(moves.begin(), moves.end(),

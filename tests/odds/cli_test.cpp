@@ -474,7 +474,7 @@ TEST(CommandLine, AnEstimateWithoutTheHandIsLabelledSo) {
         "--defender-rating",
         "3",
         "--time",
-        "0.2"};
+        "0.02"};
     const Outcome t = run(args);
     ASSERT_EQ(t.status, 0) << t.err;
     EXPECT_NE(t.out.find("ESTIMATED, not exact"), std::string::npos) << t.out;
