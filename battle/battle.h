@@ -73,6 +73,12 @@ class Battle : public BattleState {
     void Form_Load();
     void menDraw_Click();
     void menClear_Click();
+    /// Deals the battle of the last completed draw again, with no prompt or question: the
+    /// reset, then the same hands, ratings and general's place; the picks roll fresh dice.
+    /// Does nothing before the first completed draw.
+    void drawAgain();
+    /// True once a draw has been completed: there is a battle to deal again.
+    bool canDrawAgain() const { return lastDeal_.has_value(); }
     void menDef_Click() { lblDefenderHand.visible = true; }
     void menHide_Click() { lblDefenderHand.visible = false; }
     void cmbAttacker_Click();
@@ -97,6 +103,7 @@ class Battle : public BattleState {
     void generalProbeAs();
     bool askNumber(const char* prompt, const char* title, int low, int high, std::int16_t& stored);
     void shuffle();
+    void deal();
     void defenderMatches(int k);
     bool defenderHoldsCard() const;
     void rebuildAttackerList();
@@ -111,6 +118,15 @@ class Battle : public BattleState {
     Questions& questions_;
     PursuitDisplay& pursuit_;
     bool pursuitShown_ = false;
+
+    /// What the last completed draw dealt from: the deck as shuffled, the counts, the ratings
+    /// and where the general stood.
+    struct Deal {
+        Deck deck;
+        std::int16_t attackerCount, attackerTactical, defenderCount, defenderTactical;
+        std::string generalSide;
+    };
+    std::optional<Deal> lastDeal_;
 };
 
 /// Copies a whole battle, its cards included, into another that plays on its own dice,

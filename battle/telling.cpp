@@ -80,6 +80,9 @@ std::vector<std::string> Teller::tell(const Step& s) {
                         number(d->attackerRating) + "; defender " + cards(d->defenderCards) +
                         ", rating " + number(d->defenderRating) + "; Tarvello is with " + general +
                         ".");
+    } else if (std::holds_alternative<step::DrawnAgain>(s)) {
+        lines.push_back("The hands are those of the battle before, dealt again; the dice are "
+                        "fresh.");
     } else if (const auto* p = std::get_if<step::AttackerPlayed>(&s)) {
         newPass();
         std::string way = p->card;
