@@ -347,6 +347,7 @@ fmTarvello::fmTarvello(Battle& battle, DialogQuestions& questions, PursuitWindow
     resize(px(10950), px(8040));
     questions.parent = this;
     questions.beforeAsk = [this] { showState(); };
+    pursuit.returnFocusTo(this);
     // Each press of Pursue goes into the battle's record, which the log tells.
     pursuit.notePursuits([this](ForceSize size, const PursuitResult& result) {
         battle_.notePursuit(size, result);
