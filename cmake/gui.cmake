@@ -64,6 +64,7 @@ add_library(tarvello_windows STATIC
   battle/fmLog.cpp
   battle/fmTarvello.cpp
   battle/longentry.cpp
+  battle/menus.cpp
   battle/oddsPanel.cpp
   battle/oddswork.cpp
   battle/picturebox.cpp

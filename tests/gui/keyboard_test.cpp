@@ -68,6 +68,12 @@ void type(const QString& keys) {
         {"Alt", {Qt::Key_Alt, Qt::NoModifier}},
         {"Alt+Down", {Qt::Key_Down, Qt::AltModifier}},
         {"Backspace", {Qt::Key_Backspace, Qt::NoModifier}},
+        {"Ctrl+L", {Qt::Key_L, Qt::ControlModifier}},
+        {"Ctrl+N", {Qt::Key_N, Qt::ControlModifier}},
+        {"Ctrl+O", {Qt::Key_O, Qt::ControlModifier}},
+        {"Ctrl+Q", {Qt::Key_Q, Qt::ControlModifier}},
+        {"Ctrl+R", {Qt::Key_R, Qt::ControlModifier}},
+        {"F1", {Qt::Key_F1, Qt::NoModifier}},
         {"Down", {Qt::Key_Down, Qt::NoModifier}},
         {"Escape", {Qt::Key_Escape, Qt::NoModifier}},
         {"F10", {Qt::Key_F10, Qt::NoModifier}},
@@ -142,7 +148,8 @@ class KeyScript {
             w->activateWindow();
         }
         std::erase_if(s.shown, [](const QPointer<QWidget>& w) { return !w || !w->isVisible(); });
-        if (!QApplication::activeWindow())
+        // A window hidden (not destroyed) stays the active one on this platform.
+        if (!QApplication::activeWindow() || !QApplication::activeWindow()->isVisible())
             s.main->activateWindow();
     }
 
@@ -217,6 +224,43 @@ TEST_F(KeyboardTest, AWholeBattleIsPlayedByKeys) {
     EXPECT_FALSE(child("cmbAttacker")->isEnabled());
     EXPECT_TRUE(random.values.empty()); // the pursuit rolled its dice
     EXPECT_EQ(pursuit.window(), nullptr);
+}
+
+TEST_F(KeyboardTest, EveryMenuItemsKeyRunsIt) {
+    // The attacker holds two Frontal Assaults, the defender an Envelopment and a Frontal
+    // Assault; neither side keeps the initiative.
+    random.add(bringToTop({1, 2, 40}));
+    random.add({face(6), face(6)});
+    const std::vector<Step> steps = {
+        {"picHead", "{Ctrl+N}"},
+        {"prompt How Many Attacker cards", "{Backspace}2{Return}"},
+        {"prompt Attacker Tactical Rating", "{Backspace}1{Return}"},
+        {"prompt How Many Defender Cards", "{Backspace}2{Return}"},
+        {"prompt Defender Tactical Rating", "{Backspace}1{Return}"},
+        {"question Is Tarvello with the Attacker", "n"},
+        {"question Is Tarvello with the Defender", "n"},
+        // A card's first letter still opens the list on it.
+        {"cmbAttacker", "f"},
+        {"list Frontal Assault", "{Return}"},
+        // The log opens with its text in hand; Escape hides it.
+        {"cmbAttacker", "{Ctrl+L}"},
+        {"txtLog", "{Escape}"},
+        {"cmbAttacker", "{F1}"},
+        {"cmdClose", "{Escape}"},
+        {"cmbAttacker", "{Ctrl+O}"},
+        // The hands of the battle just fought, at once.
+        {"cmbAttacker", "{Ctrl+R}"},
+        {"cmbAttacker", "{Ctrl+Q}"},
+        {"question Quit Tarvello?", "n"},
+        {"cmbAttacker", ""},
+    };
+    EXPECT_TRUE(KeyScript(steps, &window).run());
+    EXPECT_TRUE(random.values.empty());
+    EXPECT_EQ(child<QComboBox>("cmbAttacker")->count(), 2);
+    EXPECT_EQ(cards.roundNumber, 0);
+    EXPECT_TRUE(std::holds_alternative<step::DrawnAgain>(battle.record.back()));
+    EXPECT_NE(window.findChild<QWidget*>("oddsPanel"), nullptr);
+    EXPECT_TRUE(window.isVisible());
 }
 
 TEST_F(KeyboardTest, ADrawGivenUpLeavesTheFocusWhereItWas) {
