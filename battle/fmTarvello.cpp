@@ -194,14 +194,7 @@ void fmTarvello::picHead_Click() try {
 void fmTarvello::menDraw_Click() try {
     if (refused())
         return;
-    takeOptions();
-    forgetSpokenResults();
-    battle_.menDraw_Click();
-    showState();
-    focusAfterDraw();
-    // Only a completed draw lists the attacker's hand; one that ended early wrote no summary.
-    if (!battle_.cmbAttacker.items.empty())
-        announce(lblDraw->text(), this);
+    drawBy(&Battle::menDraw_Click);
 } catch (...) {
     failed(__func__);
 }
@@ -209,15 +202,20 @@ void fmTarvello::menDraw_Click() try {
 void fmTarvello::menAgain_Click() try {
     if (refused())
         return;
-    takeOptions();
-    forgetSpokenResults();
-    battle_.drawAgain();
-    showState();
-    focusAfterDraw();
-    if (!battle_.cmbAttacker.items.empty())
-        announce(lblDraw->text(), this);
+    drawBy(&Battle::drawAgain);
 } catch (...) {
     failed(__func__);
+}
+
+void fmTarvello::drawBy(void (Battle::*draw)()) {
+    takeOptions();
+    forgetSpokenResults();
+    (battle_.*draw)();
+    showState();
+    focusAfterDraw();
+    // Only a completed draw lists the attacker's hand; one that ended early wrote no summary.
+    if (!battle_.cmbAttacker.items.empty())
+        announce(lblDraw->text(), this);
 }
 
 void fmTarvello::forgetSpokenResults() {

@@ -63,6 +63,9 @@ class fmTarvello : public QMainWindow {
     void buildOddsItem();
     void buildAgainItem();
     void buildKeys();
+    /// A draw, or the same hands again, by the battle's procedure `draw`: the window shows the
+    /// hands dealt, and the focus and the spoken summary follow.
+    void drawBy(void (Battle::*draw)());
     /// Empties what a screen reader could still find of the battle's spoken results.
     void forgetSpokenResults();
     void buildFocusOrder();
