@@ -79,12 +79,16 @@ void fmTarvello::buildAgainItem() {
 }
 
 void fmTarvello::buildKeys() {
-    // The menus show each key at the right of its item; "End", on the bar, has it too.
+    // The menus show each key at the right of its item; "End", on the bar, has it too. The
+    // keys work from the help, log and pursuit windows as well (Ctrl+N after Pursue draws the
+    // next battle), but not under a prompt or question, which shadows them.
     const std::pair<QAction*, QKeyCombination> items[] = {
         {menDraw, keys::draw}, {menAgain, keys::drawAgain}, {menLog, keys::log},
         {menOdds, keys::odds}, {menHelp, keys::help},       {menEnd, keys::end}};
-    for (const auto& [item, key] : items)
+    for (const auto& [item, key] : items) {
         item->setShortcut(QKeySequence(key));
+        item->setShortcutContext(Qt::ApplicationShortcut);
+    }
 
     // While the odds are off, their key says so; the panel, once on, has the key to itself.
     oddsOffKey_ = new QShortcut(QKeySequence(keys::bestWays), this);

@@ -254,8 +254,10 @@ TEST_F(KeyboardTest, EveryMenuItemsKeyRunsIt) {
          // The log opens with its text in hand; Escape hides it.
          {"cmbAttacker", "{Ctrl+L}"},
          {"txtLog", "{Escape}"},
+         // The keys work from the program's other windows too.
          {"cmbAttacker", "{F1}"},
-         {"cmdClose", "{Escape}"},
+         {"cmdClose", "{Ctrl+L}"},
+         {"txtLog", "{Escape}"},
          {"cmbAttacker", "{Ctrl+O}"},
          // The hands of the battle just fought, at once.
          {"cmbAttacker", "{Ctrl+R}"},
