@@ -140,6 +140,8 @@ void fmHelp::cmdKeys_Click() try {
     if (handler::questionOpen())
         return;
     showPage(!keysShown());
+    // The page turned to takes the focus, so that a screen reader reads it out at once.
+    (keysShown() ? lblKeys : lbLHelp)->setFocus(Qt::OtherFocusReason);
 } catch (...) {
     handler::reportFailure(__func__);
 }

@@ -198,6 +198,7 @@ TEST(HelpWindow, KeysTurnsToTheKeysPageAndBackLeavingTheNotesAsWritten) {
     EXPECT_TRUE(help.keysShown());
     EXPECT_TRUE(page->isVisible());
     EXPECT_EQ(keys->text(), "Notes");
+    EXPECT_EQ(QApplication::focusWidget(), page); // read out as it comes
     for (const Note& n : notes) {
         auto* note = help.findChild<NoteText*>(QString::fromLatin1(n.name));
         EXPECT_EQ(note->isVisible(), QLatin1String(n.name) == QLatin1String("Label5")) << n.name;
@@ -222,10 +223,11 @@ TEST(HelpWindow, KeysTurnsToTheKeysPageAndBackLeavingTheNotesAsWritten) {
         EXPECT_EQ(QApplication::focusWidget()->objectName(), next);
     }
 
-    // Space on the button, as on any button, turns back.
+    // Space on the button, as on any button, turns back, to the first note.
     QTest::keyClick(keys, Qt::Key_Space);
     EXPECT_FALSE(help.keysShown());
     EXPECT_EQ(keys->text(), "Keys");
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "lbLHelp");
     for (const Note& n : notes)
         EXPECT_TRUE(help.findChild<NoteText*>(QString::fromLatin1(n.name))->isVisible())
             << n.name;
