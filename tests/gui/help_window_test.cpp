@@ -205,10 +205,10 @@ TEST(HelpWindow, KeysTurnsToTheKeysPageAndBackLeavingTheNotesAsWritten) {
         EXPECT_EQ(note->text(), n.text) << n.name;
     }
     // The page names each key as the menus show it, and what the log and the odds are.
-    for (const char* line : {"F1: Help", "Ctrl+N: Draw", "Ctrl+R: Same Hands Again",
-                             "Ctrl+L: Battle Log", "Ctrl+O: Show Odds", "F2: speaks the best ways",
-                             "Ctrl+Q: End", "Alt or F10: the menu bar", "The battle log tells",
-                             "The odds give"})
+    for (const char* line :
+         {"F1: Help", "Ctrl+N: Draw", "Ctrl+R: Same Hands Again", "Ctrl+L: Battle Log",
+          "Ctrl+O: Show Odds", "F2: speaks the best ways", "Ctrl+Q: End",
+          "Alt or F10: the menu bar", "The battle log tells", "The odds give"})
         EXPECT_TRUE(page->text().contains(QString::fromLatin1(line))) << line;
     // It fits the notes' place, above the version and Close, in the notes' face.
     EXPECT_EQ(page->geometry(), QRect(20, 24, 257, 313));
@@ -229,8 +229,7 @@ TEST(HelpWindow, KeysTurnsToTheKeysPageAndBackLeavingTheNotesAsWritten) {
     EXPECT_EQ(keys->text(), "Keys");
     EXPECT_EQ(QApplication::focusWidget()->objectName(), "lbLHelp");
     for (const Note& n : notes)
-        EXPECT_TRUE(help.findChild<NoteText*>(QString::fromLatin1(n.name))->isVisible())
-            << n.name;
+        EXPECT_TRUE(help.findChild<NoteText*>(QString::fromLatin1(n.name))->isVisible()) << n.name;
 
     // Left on the keys page and closed, Help opens on the notes again.
     QTest::mouseClick(keys, Qt::LeftButton);
