@@ -66,7 +66,6 @@ add_library(tarvello_windows STATIC
   battle/longentry.cpp
   battle/menus.cpp
   battle/oddsPanel.cpp
-  battle/oddswork.cpp
   battle/picturebox.cpp
   battle/waylandsurface.cpp
   battle/widgets.cpp

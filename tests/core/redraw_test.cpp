@@ -15,9 +15,10 @@ std::vector<double> fiveAndSeven() {
 
 // What a completed draw leaves on the window, the record aside.
 struct Dealt {
-    std::vector<std::string> attackerHand, defenderHand, attackerList, defenderList;
+    std::vector<Card> attackerHand, defenderHand, attackerList, defenderList;
     std::int16_t counts[4];
-    std::string lblDraw, lblCard, lblDefenderHand, generalSide;
+    std::string lblDraw, lblCard, lblDefenderHand;
+    GeneralSide generalSide;
     double roundNumber;
     bool listEnabled, frameEnabled;
     bool operator==(const Dealt&) const = default;
@@ -27,8 +28,8 @@ Dealt dealt(const Table& t) {
     const Battle& b = t.battle;
     return {t.hand(t.cards.attackerHand, 20),
             t.hand(t.cards.defenderHand, 20),
-            b.cmbAttacker.items,
-            b.cmbDefender.items,
+            b.cmbAttacker.items(),
+            b.cmbDefender.items(),
             {b.attackerCount, b.attackerTactical, b.defenderCount, b.defenderTactical},
             b.lblDraw.caption,
             b.lblCard.caption,
@@ -47,7 +48,7 @@ TEST(DrawAgain, DealsTheSameBattleWithNoPromptAndNoShuffle) {
     const Deck deck = t.battle.deck;
     const Record drawn = t.battle.record;
     ASSERT_EQ(first.attackerList,
-              (std::vector<std::string>{Envelopment, FlankLeft, FlankRight, Probe, Reserve}));
+              (std::vector<Card>{Envelopment, FlankLeft, FlankRight, Probe, Reserve}));
 
     // Part of the battle is fought: a card played, the defender's list and the caption changed.
     t.random.add(std::vector<double>(6, face(6))); // neither side keeps the initiative
@@ -85,22 +86,22 @@ TEST(DrawAgain, TheGeneralStandsWhereTheDrawPutHim) {
         const char* name;
         std::vector<bool> answers;
         bool frameBefore; // the general's frame before the battle is dealt again
-        std::string side;
+        GeneralSide side;
         bool frameAfter;
     };
     const Case cases[] = {
         // His probe spent in the battle: back with the attacker, his frame enabled again.
-        {"with the attacker", {true}, false, "a", true},
-        {"with the defender", {false, true}, false, "d", false},
+        {"with the attacker", {true}, false, side::a, true},
+        {"with the defender", {false, true}, false, side::d, false},
         // As the draw does, only a general with the attacker enables the frame.
-        {"neither, frame enabled", {false, false}, true, "x", true},
-        {"neither, frame disabled", {false, false}, false, "x", false},
+        {"neither, frame enabled", {false, false}, true, side::x, true},
+        {"neither, frame disabled", {false, false}, false, side::x, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Table t;
         t.draw({"5", "3", "7", "2"}, c.answers, fiveAndSeven());
-        t.battle.generalSide = "x";
+        t.battle.generalSide = side::x;
         t.battle.fraTarvelloEnabled = c.frameBefore;
         t.battle.drawAgain();
         EXPECT_EQ(t.battle.generalSide, c.side);
@@ -128,7 +129,7 @@ TEST(DrawAgain, DoesNothingBeforeTheFirstCompletedDraw) {
     EXPECT_FALSE(t.battle.canDrawAgain());
     t.battle.drawAgain();
     EXPECT_EQ(t.battle.lblDraw.caption, "Click on the head to draw the Attacker's Hand");
-    EXPECT_TRUE(t.battle.cmbAttacker.items.empty());
+    EXPECT_EQ(t.battle.cmbAttacker.count(), 0);
     EXPECT_TRUE(t.battle.record.empty());
     EXPECT_EQ(t.random.drawn, 0);
 }
