@@ -93,6 +93,8 @@ struct Search::Frame {
         at.battle.keepRecord = false;
     }
     standin::Unwatched<> at;
+    /// The ways tried at a position met at this level, kept to spare an allocation each.
+    std::vector<Move> moves;
 };
 
 Search::Search(int attackerRating, int defenderRating)
@@ -105,10 +107,14 @@ Search::Search(int attackerRating, int defenderRating, Dice dice, bool shortcuts
 
 Search::~Search() = default;
 
-Battle& Search::frame(std::size_t level) {
+Search::Frame& Search::frameAt(std::size_t level) {
     while (frames_.size() <= level)
         frames_.push_back(std::make_unique<Frame>());
-    return frames_[level]->at.battle;
+    return *frames_[level];
+}
+
+Battle& Search::frame(std::size_t level) {
+    return frameAt(level).at.battle;
 }
 
 void Search::prepare(const Battle& b) {
@@ -152,8 +158,8 @@ constexpr std::array<std::uint64_t, 8> kindUnits = [] {
 // A hand never holds more of a card than the deck: its counts fit their fields.
 std::uint64_t handCounts(const Hand& hand, int count) {
     std::uint64_t c = 0;
-    for (int i = 1; i <= std::min(count, Hand::size); ++i)
-        c += kindUnits[static_cast<std::size_t>(hand(i))];
+    for (const Card slot : hand.first(std::min(count, Hand::size)))
+        c += kindUnits[static_cast<std::size_t>(slot)];
     return c;
 }
 } // namespace
@@ -198,7 +204,8 @@ Search::Bound Search::value(const Battle& b, std::size_t level, double need) {
     // The ways are tried rarest against the defender's hand first: a card he holds no answer
     // to tends to be the best way, and once a way wins for certain the others are not needed;
     // a good way found early also cuts the later ones short. The order changes no chance.
-    std::vector<Move> moves = movesOf(b);
+    std::vector<Move>& moves = frameAt(level).moves;
+    movesOf(b, moves);
     const Counts held = countsOf(b.cards.defenderHand, b.defenderCount);
     auto answers = [&](const Move& m) {
         const Card c =
@@ -206,8 +213,15 @@ Search::Bound Search::value(const Battle& b, std::size_t level, double need) {
         const int k = kindOf(c);
         return k < 0 ? 0 : held[static_cast<std::size_t>(k)];
     };
-    std::stable_sort(moves.begin(), moves.end(),
-                     [&](const Move& x, const Move& y) { return answers(x) < answers(y); });
+    // A stable insertion sort: the ways are few, and a stable_sort would take a buffer.
+    for (std::size_t i = 1; i < moves.size(); ++i) {
+        const Move m = moves[i];
+        const int a = answers(m);
+        std::size_t j = i;
+        for (; j > 0 && answers(moves[j - 1]) > a; --j)
+            moves[j] = moves[j - 1];
+        moves[j] = m;
+    }
     // The best chance found, and the highest bound of the ways cut short: each of those was
     // cut below the best chance of its time or below `need`.
     double best = 0, cut = 0;
@@ -269,9 +283,20 @@ Search::Bound Search::rest(const Battle& b, std::size_t level, double bar) {
     const bool kept = shortcuts_;
     if (kept) {
         key = drawKey(b);
-        if (const double* known = draws_.find(key))
-            return {*known, true};
+        // As a position's entry: a chance, or the bound of a way cut short (as -1 - bound),
+        // which serves as long as the bar stays above it.
+        if (const double* known = draws_.find(key)) {
+            if (*known >= 0)
+                return {*known, true};
+            if (-1 - *known < bar - margin)
+                return {-1 - *known, false};
+        }
     }
+    const auto cutAt = [&](double bound) {
+        if (kept)
+            draws_.insert(key, -1 - bound);
+        return Bound{bound, false};
+    };
     Battle& f = frame(level);
     double won = 0, reached = 0;
     for (const Cell& c : cells) {
@@ -285,10 +310,8 @@ Search::Bound Search::rest(const Battle& b, std::size_t level, double bar) {
         const Bound v = rest(f, level + 1, need);
         won += p * v.chance;
         reached += p;
-        if (!v.exact)
-            return {won + (1 - reached), false};
-        if (bar > 0 && won + (1 - reached) < bar - margin)
-            return {won + (1 - reached), false};
+        if (!v.exact || (bar > 0 && won + (1 - reached) < bar - margin))
+            return cutAt(won + (1 - reached));
     }
     if (kept)
         draws_.insert(key, won);

@@ -154,6 +154,7 @@ class Search {
     Bound rest(const Battle& b, std::size_t level, double bar);
     /// The search's battle for a level of its recursion.
     Battle& frame(std::size_t level);
+    Frame& frameAt(std::size_t level);
     void prepare(const Battle& b);
     std::uint64_t positionKey(const Battle& b) const;
     DrawKey drawKey(const Battle& b) const;
