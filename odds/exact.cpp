@@ -103,7 +103,14 @@ Search::Search(int attackerRating, int defenderRating)
 
 Search::Search(int attackerRating, int defenderRating, Dice dice, bool shortcuts)
     : attackerRating_(attackerRating), defenderRating_(defenderRating), dice_(std::move(dice)),
-      shortcuts_(shortcuts), positions_(maxPositions), draws_(maxDraws) {}
+      shortcuts_(shortcuts), positions_(maxPositions), draws_(maxDraws) {
+    // The likelier outcome of a die first: the bound of what is left falls fastest that way,
+    // so a way that cannot reach its bar is cut sooner.
+    for (std::vector<Cell>* cells : {&dice_.all, &dice_.defender, &dice_.attacker})
+        std::stable_sort(cells->begin(), cells->end(), [](const Cell& x, const Cell& y) {
+            return x.probability > y.probability;
+        });
+}
 
 Search::~Search() = default;
 
@@ -201,17 +208,23 @@ Search::Bound Search::value(const Battle& b, std::size_t level, double need) {
         return {*known, true};
     if (known && -1 - *known < need)
         return {-1 - *known, false};
-    // The ways are tried rarest against the defender's hand first: a card he holds no answer
-    // to tends to be the best way, and once a way wins for certain the others are not needed;
-    // a good way found early also cuts the later ones short. The order changes no chance.
+    // The ways are tried rarest against the defender's hand first (the card as it is played,
+    // his Reserves aside, which answer every way alike, and with his general's Probe where it
+    // answers): a card he holds no answer to tends to be the best way, and once a way wins for
+    // certain the others are not needed; a good way found early also cuts the later ones short. The
+    // order changes no chance.
     std::vector<Move>& moves = frameAt(level).moves;
     movesOf(b, moves);
     const Counts held = countsOf(b.cards.defenderHand, b.defenderCount);
     auto answers = [&](const Move& m) {
-        const Card c =
-            m.card == card::Reserve ? cardOf(m.reserve).value_or(card::Envelopment) : m.card;
+        Card c = m.card == card::Reserve ? cardOf(m.reserve).value_or(card::Envelopment) : m.card;
+        if (c == card::Probe && b.generalSide == General::attacker)
+            c = cardOf(m.probe).value_or(card::Probe);
         const int k = kindOf(c);
-        return k < 0 ? 0 : held[static_cast<std::size_t>(k)];
+        int n = k < 0 ? 0 : held[static_cast<std::size_t>(k)];
+        if (b.generalSide == General::defender && probeAnswers(c))
+            n += held[static_cast<std::size_t>(kindOf(card::Probe))];
+        return n;
     };
     // A stable insertion sort: the ways are few, and a stable_sort would take a buffer.
     for (std::size_t i = 1; i < moves.size(); ++i) {
