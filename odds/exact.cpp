@@ -265,7 +265,7 @@ Search::Bound Search::moveValue(const Battle& b, const Move& m, std::size_t leve
     return rest(f, level + 1, bar);
 }
 
-Search::Bound Search::rest(const Battle& b, std::size_t level, double bar) {
+Search::Bound Search::rest(Battle& b, std::size_t level, double bar) {
     // With a bar, a way that can no longer reach it is left unfinished (with a margin for
     // rounding, so that only a clearly worse way is cut): what it gives then is a bound its
     // chance stays below. Each outcome of a die is asked only for what the way still needs
@@ -287,10 +287,8 @@ Search::Bound Search::rest(const Battle& b, std::size_t level, double bar) {
                                                                         : dice_.attacker;
     if (shortcuts_ && !b.rollDecides()) {
         // The die decides nothing: any value plays on the same, and the state is not kept.
-        Battle& f = frame(level);
-        copyPlay(f, b);
-        f.rollPick(cells.front().value);
-        return rest(f, level + 1, bar);
+        b.rollPick(cells.front().value);
+        return rest(b, level, bar);
     }
     DrawKey key{};
     const bool kept = shortcuts_;
@@ -315,12 +313,16 @@ Search::Bound Search::rest(const Battle& b, std::size_t level, double bar) {
     for (const Cell& c : cells) {
         if ((++replays_ & 1023) == 0)
             checkStop();
-        copyPlay(f, b);
-        f.rollPick(c.value);
+        // The last outcome plays on this state itself, which nothing reads afterwards.
+        const bool last = &c == &cells.back();
+        Battle& next = last ? b : f;
+        if (!last)
+            copyPlay(f, b);
+        next.rollPick(c.value);
         const double p = c.probability;
         const double bound = won + (1 - reached);
         const double need = bar > 0 && p > 0 ? 1 - (bound - (bar - margin)) / p : 0;
-        const Bound v = rest(f, level + 1, need);
+        const Bound v = rest(next, last ? level : level + 1, need);
         won += p * v.chance;
         reached += p;
         if (!v.exact || (bar > 0 && won + (1 - reached) < bar - margin))

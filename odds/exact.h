@@ -150,8 +150,10 @@ class Search {
     Move sampledMove(const Battle& b);
     /// The chance of a way; once it cannot reach `bar`, a bound below `bar`.
     Bound moveValue(const Battle& b, const Move& m, std::size_t level, double bar);
-    /// The chance of the rest of a pick under way (or over) on `b`, as moveValue's.
-    Bound rest(const Battle& b, std::size_t level, double bar);
+    /// The chance of the rest of a pick under way (or over) on `b`, as moveValue's. `b` is
+    /// the battle of a level below `level`, which the caller reads no more: the rest of the
+    /// pick may be played on it.
+    Bound rest(Battle& b, std::size_t level, double bar);
     /// The search's battle for a level of its recursion.
     Battle& frame(std::size_t level);
     Frame& frameAt(std::size_t level);
