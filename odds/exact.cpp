@@ -103,14 +103,7 @@ Search::Search(int attackerRating, int defenderRating)
 
 Search::Search(int attackerRating, int defenderRating, Dice dice, bool shortcuts)
     : attackerRating_(attackerRating), defenderRating_(defenderRating), dice_(std::move(dice)),
-      shortcuts_(shortcuts), positions_(maxPositions), draws_(maxDraws) {
-    // The likelier outcome of a die first: the bound of what is left falls fastest that way,
-    // so a way that cannot reach its bar is cut sooner.
-    for (std::vector<Cell>* cells : {&dice_.all, &dice_.defender, &dice_.attacker})
-        std::stable_sort(cells->begin(), cells->end(), [](const Cell& x, const Cell& y) {
-            return x.probability > y.probability;
-        });
-}
+      shortcuts_(shortcuts), positions_(maxPositions), draws_(maxDraws) {}
 
 Search::~Search() = default;
 
