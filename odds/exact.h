@@ -42,6 +42,12 @@ struct Choice {
 /// weaker than best play, so sampled chances tend to lie below the exact ones.
 inline constexpr const char* sampledPlay = "then greedy play (the best way over one pick), best "
                                            "play once both hands hold 6 cards or fewer";
+/// What a sampled share estimates, said with it: the way of playing on is weaker than best
+/// play, so the shares lie below the exact chances, and one way is best only where the
+/// intervals say so.
+inline constexpr const char* sampledEstimate =
+    "Each share is the chance of that way played on as said, an estimate below best play; best "
+    "marks a way only where its 95 % interval lies above every other way's";
 /// The largest hand, on either side, at which sampled battles play the exact best way.
 inline constexpr int sampledExactReach = 6;
 
