@@ -204,8 +204,8 @@ Search::Bound Search::value(const Battle& b, std::size_t level, double need) {
     // The ways are tried rarest against the defender's hand first (the card as it is played,
     // his Reserves aside, which answer every way alike, and with his general's Probe where it
     // answers): a card he holds no answer to tends to be the best way, and once a way wins for
-    // certain the others are not needed; a good way found early also cuts the later ones short. The
-    // order changes no chance.
+    // certain the others are not needed; a good way found early also cuts the later ones
+    // short. The order changes no chance.
     std::vector<Move>& moves = frameAt(level).moves;
     movesOf(b, moves);
     const Counts held = countsOf(b.cards.defenderHand, b.defenderCount);
