@@ -524,6 +524,12 @@ TEST_F(BattleLogTest, AClearedBattleIsNotReviewedAndAHandInViewIsSaidSo) {
     EXPECT_TRUE(review[1].contains(", the defender's hand seen: "));
     EXPECT_FALSE(review[1].contains("without looking"));
     EXPECT_EQ(lines().count(review[0]), 1);
+
+    // The same hands again are another battle: its log starts without the review.
+    child<QAction>("menAgain")->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reviewAt(), -1);
+    EXPECT_TRUE(lines()[0].startsWith("Drawn:"));
 }
 
 } // namespace
