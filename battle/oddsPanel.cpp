@@ -18,7 +18,7 @@
 #include <cmath>
 
 namespace {
-const QString drawFirst = QStringLiteral("Draw a battle to see the odds.");
+const QString noBattle = QStringLiteral("No battle: draw one to see the odds.");
 const QString workingOut = QStringLiteral("Working out the odds ...");
 const QString battleWon = QStringLiteral("The battle is won.");
 const QString battleLost = QStringLiteral("The battle is lost.");
@@ -160,12 +160,14 @@ OddsPanel::Position OddsPanel::positionOf(const Battle& b) {
 }
 
 void OddsPanel::follow() {
+    // Before the first draw, after Clear or a draw given up, there is nothing to work out,
+    // whether the defender's hand is shown or not.
+    if (!battle_.decided && (battle_.cmbAttacker.count() == 0 || !battle_.cmbAttacker.enabled))
+        return say(noBattle);
     // With the defender's hand hidden the chances are those without looking, worked out from
     // what the play has shown (the worker never sees the hidden hand).
     if (battle_.decided)
         return say(*battle_.decided == Ending::defenderCannotMatch ? battleWon : battleLost);
-    if (battle_.cmbAttacker.count() == 0 || !battle_.cmbAttacker.enabled)
-        return say(drawFirst);
     const Position now = positionOf(battle_);
     if (resultFor_ == now) {
         giveUp();

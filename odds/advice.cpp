@@ -19,6 +19,18 @@ std::vector<bool> bestOf(const std::vector<Choice>& choices) {
     return best;
 }
 
+std::vector<bool> separatedBestOf(const std::vector<Choice>& choices) {
+    std::vector<bool> best;
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        bool above = true;
+        for (std::size_t j = 0; j < choices.size(); ++j)
+            if (j != i && choices[i].low <= choices[j].high)
+                above = false;
+        best.push_back(above);
+    }
+    return best;
+}
+
 namespace {
 // Without the defender's hand: exact within a second (or half the time given), then an
 // estimate for as long again.
@@ -74,7 +86,7 @@ Advised adviseOn(const AdviseRequest& r) {
     } else {
         a.advice.choices = search.advise(b);
     }
-    a.best = bestOf(a.advice.choices);
+    a.best = a.advice.sampled ? separatedBestOf(a.advice.choices) : bestOf(a.advice.choices);
     return a;
 }
 

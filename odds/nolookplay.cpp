@@ -59,20 +59,6 @@ Belief unseenBelief(const Public& at, const Counts& available, int defenderCards
 
 } // namespace
 
-std::vector<bool> estimatedBest(const std::vector<Choice>& choices) {
-    std::vector<bool> best(choices.size(), false);
-    for (std::size_t i = 0; i < choices.size(); ++i) {
-        bool above = true;
-        for (std::size_t j = 0; j < choices.size() && above; ++j)
-            if (j != i && choices[i].low <= choices[j].high)
-                above = false;
-        best[i] = above && choices.size() > 1;
-    }
-    if (choices.size() == 1)
-        best[0] = true;
-    return best;
-}
-
 NoLookAdvice estimateWithout(const Belief& b, const Counts& attackerDealt, NoLookSearch& search,
                              std::int64_t battles,
                              std::optional<std::chrono::steady_clock::time_point> end,
@@ -123,7 +109,7 @@ NoLookAdvice estimateWithout(const Belief& b, const Counts& attackerDealt, NoLoo
             {moves[i], moveName(moves[i], b.at.general), w.share, w.low, w.high, dealt[i]});
         a.battles += dealt[i];
     }
-    a.best = estimatedBest(a.choices);
+    a.best = separatedBestOf(a.choices);
     return a;
 }
 

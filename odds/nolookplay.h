@@ -41,10 +41,6 @@ struct NoLookLimits {
     std::uint64_t seed = 20270101;
 };
 
-/// The best marks of estimated chances: only a way whose interval lies wholly above every
-/// other way's (the only way, when there is one).
-std::vector<bool> estimatedBest(const std::vector<Choice>& choices);
-
 /// The advice for what the attacker has seen. `search` serves one battle: its kept chances
 /// are reused from one pick to the next. The search's stop flag applies throughout.
 NoLookAdvice adviseWithout(const History& h, NoLookSearch& search, const NoLookLimits& limits,

@@ -90,6 +90,7 @@ ordered_json adviceJson(const AdviseRequest& r, const Advised& a) {
     if (a.advice.sampled) {
         j["battles"] = a.advice.battles;
         j["sampled_play"] = a.handSeen ? sampledPlay : estimatePlay;
+        j["sampled_estimate"] = sampledEstimate;
     }
     if (!a.handSeen)
         j["exact_limit"] = a.exactSeconds;

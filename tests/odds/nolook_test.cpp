@@ -2,6 +2,7 @@
 // defender may hold, dealt card by card, each outcome of every die, the log's own words for
 // what a pick shows (slots struck out), and no position kept; small hands only.
 #include "battle/telling.h"
+#include "odds/advice.h"
 #include "odds/nolook.h"
 #include "odds/nolookplay.h"
 #include "position.h"
@@ -363,7 +364,7 @@ TEST(NoLookEstimate, BestOnlyWhereTheIntervalsPart) {
              Marks{{way(0.1, 0.2), way(0.7, 0.8), way(0.5, 0.69)}, {false, true, false}},
              Marks{{way(0.2, 0.3)}, {true}},
          })
-        EXPECT_EQ(odds::estimatedBest(m.choices), m.best);
+        EXPECT_EQ(odds::separatedBestOf(m.choices), m.best);
 }
 
 TEST(NoLookEstimate, GivenWhereTheExactSearchRunsOutOfTime) {
