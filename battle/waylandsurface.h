@@ -12,6 +12,12 @@
 /// Takes the window's surface off the screen, on Wayland only; elsewhere it does nothing.
 void leaveTheScreen(QWidget* dialog);
 
+/// Shows a window, or brings it to the front when it is shown, with the keyboard. A Wayland client
+/// cannot raise its own window, nor give it the keyboard where the compositor offers no activation
+/// (weston), but the compositor gives the keyboard to a window as it comes on the screen: there a
+/// window in the back goes off the screen and comes back.
+void bringToFront(QWidget* window);
+
 // However a window closes (a button, its key, Escape, the close box), it is hidden.
 template <typename Dialog> class LeavesTheScreenFirst : public Dialog {
   public:

@@ -187,7 +187,5 @@ void PursuitWindow::showPursuit() {
     if (!window_)
         window_ = new fmPursuit(cards_, random_, pursued_);
     window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
-    window_->show();
-    window_->raise();
-    window_->activateWindow();
+    bringToFront(window_);
 }

@@ -239,7 +239,8 @@ QString where(fmTarvello* main) {
 // no dialog is up, and "gone TITLE" as soon as that window has gone too, both before the
 // compositor has moved the keyboard anywhere; "head" is the head, which the focus is moved to
 // from the attacker's list, where a battle won by the attacker leaves it; and "pick" waits for
-// the pick the last key made, then plays the first card again unless the battle is over.
+// the pick the last key made, then plays the first card again unless the battle is over and the
+// keyboard must be in the pursuit window.
 struct Step {
     std::string at;
     std::string keys;
@@ -259,7 +260,8 @@ std::vector<Step> keysScript() {
     };
     const std::vector<Step> menuDraw = {
         {"bar End", "Right"}, {"bar Play", "Down"}, {"menu Draw", "Return"}};
-    // The draws' last questions differ: the second, the first, and a prompt given up.
+    // The draws' last questions differ: the second, the first, and a prompt given up. Each
+    // completed draw is played to the battle's end, which brings up the pursuit window.
     const auto draw = [&](const std::vector<Step>& answers, bool completed) {
         for (const char* prompt :
              {"prompt How Many Attacker cards", "prompt Attacker Tactical Rating",
@@ -271,23 +273,24 @@ std::vector<Step> keysScript() {
             steps.push_back({prompt, "3 Return"});
         }
         add(answers);
-        // Escape in the pursuit window asks; No keeps the window and Yes closes it.
         add({{"closed", "Down"},
              {"list on card 1", "Escape"},
              {"cmbAttacker", "Down"},
              {"list on card 1", "Return"},
-             {"pick", ""},
-             {"Pursuit opt1CU", "Escape"},
-             {"question Are you Sure?", "n"},
-             {"closed", "Escape"},
-             {"question Are you Sure?", "y"},
-             {"gone Pursuit", "F10"}});
+             {"pick", ""}});
     };
+    // Escape in the pursuit window asks; No keeps the window and Yes closes it.
+    const std::vector<Step> closePursuit = {{"Pursuit opt1CU", "Escape"},
+                                            {"question Are you Sure?", "n"},
+                                            {"closed", "Escape"},
+                                            {"question Are you Sure?", "y"},
+                                            {"gone Pursuit", "F10"}};
     steps.push_back({"picHead", "F10"});
     add(menuDraw);
     draw({{"question Is Tarvello with the Attacker", "n"},
           {"question Is Tarvello with the Defender", "n"}},
          true);
+    add(closePursuit);
     // The help window and the log, each opened from the menu and closed by Escape.
     add({{"bar End", "Right"},
          {"bar Play", "Down"},
@@ -304,15 +307,22 @@ std::vector<Step> keysScript() {
          {"bar End", "Escape"},
          {"head", "space"}});
     draw({{"question Is Tarvello with the Attacker", "y"}}, true);
-    // Given up at its first prompt, the draw leaves the focus where it was, on the head.
-    add({{"bar End", "Escape"}, {"head", "Return"}});
-    draw({}, false);
-    add({{"closed", "F10"}, {"bar End", "Escape"}, {"picHead", "F10"}});
+    // The pursuit window stays open behind the main window, which the compositor's own keys
+    // bring to the front; the next battle's end brings the pursuit window back with the keys.
+    add({{"Pursuit opt1CU", "super+Tab"}, {"head", "F10"}});
     add(menuDraw);
     draw({{"question Is Tarvello with the Attacker", "n"},
           {"question Is Tarvello with the Defender", "y"}},
          true);
-    add({{"bar End", "Return"}, {"question Quit Tarvello?", "y"}});
+    add(closePursuit);
+    // Given up at its first prompt, the draw leaves the focus where it was, on the head.
+    add({{"bar End", "Escape"}, {"head", "Return"}});
+    draw({}, false);
+    add({{"closed", "F10"},
+         {"bar End", "Escape"},
+         {"picHead", "F10"},
+         {"bar End", "Return"},
+         {"question Quit Tarvello?", "y"}});
     return steps;
 }
 
@@ -355,7 +365,7 @@ class KeyPlayer {
         if (step.at == "head" && now == QLatin1String("cmbAttacker"))
             return type(QStringLiteral("shift+Tab"));
         ++next_;
-        if (step.at == "pick" && !shown(QStringLiteral("Pursuit")))
+        if (step.at == "pick" && !battleOver())
             steps_.insert(steps_.begin() + static_cast<std::ptrdiff_t>(next_),
                           {{"cmbAttacker", "Down"}, {"list on card *", "Return"}, {"pick", ""}});
         if (next_ == steps_.size()) {
@@ -368,6 +378,13 @@ class KeyPlayer {
     }
 
   private:
+    // The pick's caption tells who has won; the pursuit window may be open from a battle before.
+    bool battleOver() const {
+        const QString caption = main_->findChild<QLabel*>(QStringLiteral("lblCard"))->text();
+        return caption.contains(QStringLiteral("Attacker loses")) ||
+               caption.contains(QStringLiteral("Attacker wins"));
+    }
+
     bool reached(const Step& step, const QString& now) const {
         const bool closed =
             !QApplication::activeModalWidget() && !QApplication::activePopupWidget();
@@ -380,7 +397,7 @@ class KeyPlayer {
         if (step.at == "pick") {
             const auto* list = main_->findChild<QComboBox*>(QStringLiteral("cmbAttacker"));
             return closed && !list->view()->isVisible() &&
-                   (shown(QStringLiteral("Pursuit")) || now == QLatin1String("cmbAttacker"));
+                   (battleOver() || now == QLatin1String("cmbAttacker"));
         }
         if (step.at.back() == '*')
             return now.startsWith(QString::fromStdString(step.at).chopped(1));
