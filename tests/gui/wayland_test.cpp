@@ -296,7 +296,7 @@ std::vector<Step> keysScript() {
          {"bar Play", "Down"},
          {"menu Draw", "Down Down Down Down"},
          {"menu Help", "Return"},
-         {"Help cmdClose", "Escape"},
+         {"Help *", "Escape"},
          {"gone Help", "F10"},
          {"bar End", "Right"},
          {"bar Play", "Down"},
