@@ -1,12 +1,12 @@
 #include "fmLog.h"
 
+#include "app/clipboard.h"
 #include "app/focusmark.h"
 #include "app/handlers.h"
 #include "app/look.h"
 #include "battle/oddsPanel.h"
 
 #include <QBoxLayout>
-#include <QClipboard>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -157,7 +157,7 @@ QString fmLog::text() const {
 void fmLog::cmdCopy_Click() try {
     if (handler::questionOpen())
         return;
-    QGuiApplication::clipboard()->setText(text());
+    copyText(text());
 } catch (...) {
     handler::reportFailure(__func__);
 }
