@@ -2,6 +2,7 @@
 // give their figures as text or as one JSON object that a strict parser takes; output that
 // cannot be written is a failure, told in one line.
 #include "battle/telling.h"
+#include "odds/advice.h"
 #include "odds/args.h"
 #include "odds/cli.h"
 #include "odds/advice.h"

@@ -2,6 +2,7 @@
 // defender may hold, dealt card by card, each outcome of every die, the log's own words for
 // what a pick shows (slots struck out), and no position kept; small hands only.
 #include "battle/telling.h"
+#include "odds/advice.h"
 #include "odds/nolook.h"
 #include "odds/advice.h"
 #include "odds/nolookplay.h"
