@@ -58,6 +58,7 @@ add_library(tarvello_windows STATIC
   app/focusmark.cpp
   app/handlers.cpp
   app/images.cpp
+  app/readonlytext.cpp
   battle/accessible.cpp
   battle/cardlist.cpp
   battle/fmLog.cpp

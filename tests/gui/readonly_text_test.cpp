@@ -1,0 +1,121 @@
+// What assistive technology may do to the texts the program writes and the user only reads
+// (the battle log, the odds panel, the help notes): read them and select in them, but change
+// them by no route. The draw's prompts, which the user types into, stay editable.
+#include "battle/fmLog.h"
+#include "help/fmHelp.h"
+#include "tests/gui/program.h"
+
+#include <QAccessible>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <functional>
+
+namespace {
+
+const QString forged = QStringLiteral("The defender surrenders.");
+
+struct Written {
+    const char* name;
+    std::function<QWidget*(fmTarvello&)> open; // shows the text, which then has some
+};
+
+QString readThrough(QAccessibleInterface* iface) {
+    QAccessibleTextInterface* text = iface->textInterface();
+    return text ? text->text(0, text->characterCount()) : QString();
+}
+
+QString shownBy(QWidget* w) {
+    if (auto* edit = qobject_cast<QTextEdit*>(w))
+        return edit->toPlainText();
+    return static_cast<QPlainTextEdit*>(w)->toPlainText();
+}
+
+class ReadOnlyTextTest : public ProgramTest, public ::testing::WithParamInterface<Written> {};
+
+TEST_P(ReadOnlyTextTest, IsReadAndSelectedButNeverRewritten) {
+    QWidget* text = GetParam().open(window);
+    ASSERT_NE(text, nullptr);
+    const QString written = shownBy(text);
+    ASSERT_FALSE(written.isEmpty());
+
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(text);
+    ASSERT_NE(iface, nullptr);
+    EXPECT_TRUE(iface->state().readOnly);
+    EXPECT_FALSE(iface->state().editable);
+    EXPECT_EQ(iface->editableTextInterface(), nullptr);
+    EXPECT_EQ(readThrough(iface).remove(QChar(0x2060)), QString(written).remove(QChar(0x2060)));
+
+    iface->setText(QAccessible::Value, forged);
+    iface->setText(QAccessible::Name, iface->text(QAccessible::Name));
+    EXPECT_EQ(shownBy(text), written);
+
+    // Reading it by pieces and selecting in it, as a screen reader does, still work.
+    QAccessibleTextInterface* reading = iface->textInterface();
+    reading->setSelection(0, 0, 3);
+    EXPECT_EQ(reading->selectionCount(), 1);
+    EXPECT_EQ(shownBy(text), written);
+}
+
+QWidget* logText(fmTarvello& window) {
+    window.menLog_Click();
+    window.logWindow()->follow({"Flank Left, the attacker's card", "The defender matches it"});
+    return window.logWindow()->findChild<QPlainTextEdit*>(QStringLiteral("txtLog"));
+}
+
+QWidget* oddsPanel(fmTarvello& window) {
+    window.findChild<QAction*>(QStringLiteral("menOdds"))->trigger();
+    return window.findChild<QTextEdit*>(QStringLiteral("oddsPanel"));
+}
+
+QWidget* helpNote(fmTarvello& window) {
+    window.menHelp_Click();
+    QWidget* note = window.helpWindow()->findChild<QTextEdit*>();
+    window.helpWindow()->hide();
+    return note;
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ReadOnlyTextTest,
+                         ::testing::Values(Written{"log", logText}, Written{"odds", oddsPanel},
+                                           Written{"help", helpNote}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Any text field of the program, checked each time it is asked: editable while the user may
+// type into it, not while it is read-only.
+TEST_F(ProgramTest, ATextFieldOffersEditingOnlyWhileItIsNotReadOnly) {
+    QLineEdit field(QStringLiteral("3"));
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&field);
+    ASSERT_NE(iface, nullptr);
+    ASSERT_NE(iface->editableTextInterface(), nullptr);
+    iface->editableTextInterface()->replaceText(0, 1, QStringLiteral("12"));
+    EXPECT_EQ(field.text(), QStringLiteral("12"));
+
+    field.setReadOnly(true);
+    EXPECT_EQ(iface->editableTextInterface(), nullptr);
+    iface->setText(QAccessible::Value, forged);
+    EXPECT_EQ(field.text(), QStringLiteral("12"));
+    EXPECT_EQ(readThrough(iface), QStringLiteral("12"));
+
+    field.setReadOnly(false);
+    ASSERT_NE(iface->editableTextInterface(), nullptr);
+    iface->setText(QAccessible::Value, QStringLiteral("4"));
+    EXPECT_EQ(field.text(), QStringLiteral("4"));
+}
+
+// A text's interface goes with the text, and a new one is made for the next (the odds panel is
+// made afresh each time the odds are turned on).
+TEST_F(ProgramTest, ATextsInterfaceGoesWithIt) {
+    for (int i = 0; i < 3; ++i) {
+        auto* text = new QPlainTextEdit(QStringLiteral("written"));
+        text->setReadOnly(true);
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(text);
+        ASSERT_NE(iface, nullptr);
+        const QAccessible::Id id = QAccessible::uniqueId(iface);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(text), iface);
+        EXPECT_EQ(iface->editableTextInterface(), nullptr);
+        delete text;
+        EXPECT_EQ(QAccessible::accessibleInterface(id), nullptr);
+    }
+}
+
+} // namespace
