@@ -54,6 +54,7 @@ add_custom_target(tarvello_theme_icons ALL DEPENDS ${tarvello_theme_icons})
 # The windows, apart from start-up, so that the window tests link them too.
 add_library(tarvello_windows STATIC
   app/announce.cpp
+  app/blue.cpp
   app/captiontext.cpp
   app/focusmark.cpp
   app/handlers.cpp
