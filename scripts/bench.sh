@@ -7,7 +7,9 @@
 #   4. tarvello-odds (Google Benchmark): a million battles of a setup on one core and on every
 #      core, and advise on the hardest positions found at 10, 12, 15 and 20 cards a side;
 #   5. the odds panel: from a position shown to its figures, and from a Clear to the search
-#      stopped.
+#      stopped;
+#   6. a long evening: the resident memory over 440 battles played by keys under a window
+#      manager, with the main window alone and with the log open and the odds on.
 #   bash scripts/bench.sh [RUNS]      (start-up runs of each program, default 30)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -82,3 +84,10 @@ echo "== tarvello-odds"
 
 echo "== the odds panel (offscreen)"
 QT_QPA_PLATFORM=offscreen "$build/bench/odds_panel_bench" 2>/dev/null | sed 's/^/  /'
+
+echo "== a long evening: 440 battles by keys under openbox, after 55 of warm-up (resident memory)"
+for options in "" --log-and-odds; do
+  echo "  ${options:-the main window alone}"
+  bash tests/gui/desktop_soak.sh "$tarvello" --battles --every 110 $options |
+    sed 's/^desktop_soak: /    /'
+done

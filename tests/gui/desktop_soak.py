@@ -4,12 +4,14 @@
 The program runs on an X server with a window manager (desktop_soak.sh). Every key goes
 through the server (xdotool): the Play menu's Draw, the entries typed into the real prompts,
 the answers to the real questions; now and then an entry out of range, which brings its prompt
-back, or Escape, which gives up the draw. A step waits for the window it needs to be mapped
-anew and active, watched through the server (xev), never for a fixed time.
+back, or Escape, which gives up the draw. With --battles each battle drawn is fought: its one
+attacker card picked in the opened list, Pursue pressed, the pursuit window closed by Escape
+and Yes. A step waits for the window it needs as the server reports it (Xlib), never for a
+fixed time.
 
 It prints the program's resident memory after a warm-up, after the first half of the draws
 and after the second, with the growth a draw in each half, and ends the program by End and
-Yes.   desktop_soak.py [--draws N] [--log-and-odds] [--seed S]
+Yes.   desktop_soak.py [--draws N] [--battles] [--log-and-odds] [--every N] [--seed S]
 """
 import argparse
 import ctypes
@@ -110,16 +112,21 @@ class Server:
 server = Server()
 
 
-seen = set()  # every window the program has shown a prompt or question in
+seen = set()  # every window of the program that has had the keyboard
 
 
-def answer(keys, known):
-    """Waits for the next prompt or question, in a window of its own (the toolkit makes the
-    dialog's window afresh at every showing), types `keys` there and waits until it is gone."""
-    window = wait_for("the next dialog", lambda: (
-        lambda w: w if w and w not in known() and w not in seen else None)(active()))
+def new_window(step):
+    """Waits until a window that has not had the keyboard before has it, and watches it."""
+    window = wait_for(step, lambda: (lambda w: w if w and w not in seen else None)(active()))
     seen.add(window)
     server.watch(window)
+    return window
+
+
+def answer(keys):
+    """Waits for the next prompt or question, in a window of its own (the toolkit makes the
+    dialog's window afresh at every showing), types `keys` there and waits until it is gone."""
+    window = new_window("the next dialog")
     for k in keys:
         if len(k) > 1 and not k.isdigit():
             key(k)
@@ -131,32 +138,32 @@ def answer(keys, known):
 PROMPTS = ((1, 20), (1, 6), (1, 20), (0, 6))  # the draw's four entries and their ranges
 
 
-def draw(known):
+def draw():
     """One draw by the menu, its prompts and questions, and with --battles the battle. The
     main window has the keyboard."""
     key("F10", "Right", "Down", "Return")  # Play, Draw
     for i, (low, high) in enumerate(PROMPTS):
         while True:
             if chance.randrange(40) == 0:
-                answer(["Escape"], known)
+                answer(["Escape"])
                 return
             entry = 21 if chance.randrange(15) == 0 else chance.randint(low, high)
             if args.battles and i == 0 and entry <= high:
                 entry = 1
-            answer([str(entry), "Return"], known)
+            answer([str(entry), "Return"])
             if entry <= high:
                 break
     # Yes is where the focus starts, and Escape answers No.
     if chance.randrange(3) == 0:
-        answer(["Return"], known)
+        answer(["Return"])
     else:
-        answer(["Escape"], known)
-        answer(["Return" if chance.randrange(3) == 0 else "Escape"], known)
+        answer(["Escape"])
+        answer(["Return" if chance.randrange(3) == 0 else "Escape"])
     if args.battles:
-        fight(known)
+        fight()
 
 
-def fight(known):
+def fight():
     """The attacker's one card, picked in the opened list (the focus is on it after the draw),
     ends the battle: the pursuit window comes up, Pursue is pressed once or twice, and Escape
     and Yes close it."""
@@ -165,15 +172,12 @@ def fight(known):
     key("alt+Down")
     wait_for("the attacker's list opened", lambda: server.popupsShown() > popups)
     key("Down", "Return")
-    pursuit = wait_for("the pursuit window", lambda: (
-        lambda w: w if w and w not in known() and w not in seen else None)(active()))
-    seen.add(pursuit)
-    server.watch(pursuit)
+    pursuit = new_window("the pursuit window")
     key("Tab")  # from the force size to Pursue
     for _ in range(chance.randint(1, 2)):
         key("space")
     key("Escape")
-    answer(["Return"], known)  # "Are you Sure?"
+    answer(["Return"])  # "Are you Sure?"
     wait_for("the pursuit window gone", lambda: server.hidden(pursuit))
 
 
@@ -185,22 +189,18 @@ def resident(pid):
     fail("no resident set for process %s" % pid)
 
 
-main = wait_for("the main window", 
-                lambda: xdotool("search", "--name", "^Verdalia$", check=False) or None)
-main = main.split()[0]
+main = wait_for("the main window",
+                lambda: xdotool("search", "--name", "^Verdalia$", check=False) or None).split()[0]
 pid = xdotool("getwindowpid", main)
 wait_for("the main window active", lambda: active() == main)
+seen.add(main)
 log = None
 if args.log_and_odds:
     key("F10", "Right", "Down", *["Down"] * 5, "Return")  # Play, Battle Log
-    log = wait_for("the log", lambda: (lambda w: w if w and w != main else None)(active()))
+    log = new_window("the log")
     xdotool("windowactivate", "--sync", main)
     wait_for("the main window active again", lambda: active() == main)
     key("F10", "Right", "Down", *["Down"] * 6, "Return")  # Play, Show Odds
-
-
-def known():
-    return {w for w in (main, log) if w}
 
 
 def back_to_main():
@@ -216,14 +216,15 @@ def back_to_main():
 
 def draws(count):
     for i in range(count):
-        draw(known)
-        wait_for("the main window active after the draw", lambda: back_to_main())
+        draw()
+        wait_for("the main window active after the draw", back_to_main)
         if args.every and (i + 1) % args.every == 0:
-            print("desktop_soak: %d draws, %d KiB" % (done[0] + i + 1, resident(pid)), flush=True)
+            print("desktop_soak: %d %s, %d KiB" % (done[0] + i + 1, unit, resident(pid)), flush=True)
     done[0] += count
 
 
 done = [0]
+unit = "battles" if args.battles else "draws"
 warmup = max(1, args.draws // 4)
 draws(warmup)
 warm = resident(pid)
@@ -231,11 +232,11 @@ draws(args.draws)
 half = resident(pid)
 draws(args.draws)
 full = resident(pid)
-print("desktop_soak: resident %d KiB after %d draws of warm-up, %d KiB after %d more, %d KiB "
-      "after %d more: %.1f and %.1f KiB a draw" % (
-          warm, warmup, half, args.draws, full, args.draws,
-          (half - warm) / args.draws, (full - half) / args.draws), flush=True)
+print("desktop_soak: resident %d KiB after %d %s of warm-up, %d KiB after %d more, %d KiB "
+      "after %d more: %.1f and %.1f KiB a %s" % (
+          warm, warmup, unit, half, args.draws, full, args.draws,
+          (half - warm) / args.draws, (full - half) / args.draws, unit[:-1]), flush=True)
 
 # End, and Yes.
 key("F10", "Return")
-answer(["Return"], known)
+answer(["Return"])
