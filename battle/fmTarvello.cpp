@@ -2,6 +2,7 @@
 
 #include "app/handlers.h"
 #include "app/announce.h"
+#include "app/focuslinks.h"
 #include "app/focusmark.h"
 #include "app/images.h"
 #include "app/look.h"
@@ -347,6 +348,8 @@ fmTarvello::fmTarvello(Battle& battle, DialogQuestions& questions, PursuitWindow
     resize(px(10950), px(8040));
     questions.parent = this;
     questions.beforeAsk = [this] { showState(); };
+    // The prompt and the question are shown again and again, and close with the keyboard.
+    unlinkClosingWindows();
     // Each press of Pursue goes into the battle's record, which the log tells.
     pursuit.notePursuits([this](ForceSize size, const PursuitResult& result) {
         battle_.notePursuit(size, result);
