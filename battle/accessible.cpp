@@ -1,7 +1,7 @@
 #include "accessible.h"
 
 #include "app/readonlytext.h"
-#include "fmTarvello.h"
+#include "picturebox.h"
 
 #include <QAccessibleWidget>
 
