@@ -11,12 +11,16 @@ fixed time.
 
 It prints the program's resident memory after a warm-up, after the first half of the draws
 and after the second, with the growth a draw in each half, and ends the program by End and
-Yes.   desktop_soak.py [--draws N] [--battles] [--log-and-odds] [--every N] [--seed S]
+Yes (or by a signal).
+  desktop_soak.py [--draws N] [--battles] [--log-and-odds] [--every N] [--end-by-signal]
+                  [--seed S]
 """
 import argparse
 import ctypes
 import ctypes.util
+import os
 import random
+import signal
 import subprocess
 import sys
 import time
@@ -26,6 +30,9 @@ parser.add_argument("--draws", type=int, default=220, help="draws a half")
 parser.add_argument("--log-and-odds", action="store_true", help="with the log open, the odds on")
 parser.add_argument("--battles", action="store_true",
                     help="fight each battle drawn, of one attacker card, to the pursuit")
+parser.add_argument("--end-by-signal", action="store_true",
+                    help="end the program by SIGTERM, so that a heap profiler counts what it "
+                    "still holds as leaked")
 parser.add_argument("--seed", type=int, default=20261222)
 parser.add_argument("--every", type=int, default=0, help="also print the memory every N draws")
 args = parser.parse_args()
@@ -237,6 +244,9 @@ print("desktop_soak: resident %d KiB after %d %s of warm-up, %d KiB after %d mor
           warm, warmup, unit, half, args.draws, full, args.draws,
           (half - warm) / args.draws, (full - half) / args.draws, unit[:-1]), flush=True)
 
+if args.end_by_signal:
+    os.kill(int(pid), signal.SIGTERM)
+    sys.exit(0)
 # End, and Yes.
 key("F10", "Return")
 answer(["Return"])
