@@ -27,7 +27,8 @@ import time
 
 parser = argparse.ArgumentParser()
 parser.add_argument("--draws", type=int, default=220, help="draws a half")
-parser.add_argument("--log-and-odds", action="store_true", help="with the log open, the odds on")
+parser.add_argument("--log-and-odds", action="store_true",
+                    help="with the log open, the odds on and the defender's hand shown")
 parser.add_argument("--battles", action="store_true",
                     help="fight each battle drawn, of one attacker card, to the pursuit")
 parser.add_argument("--end-by-signal", action="store_true",
@@ -208,6 +209,7 @@ if args.log_and_odds:
     xdotool("windowactivate", "--sync", main)
     wait_for("the main window active again", lambda: active() == main)
     key("F10", "Right", "Down", *["Down"] * 6, "Return")  # Play, Show Odds
+    key("F10", "Right", "Down", *["Down"] * 2, "Return")  # Play, View Defender: odds worked out
 
 
 def back_to_main():
