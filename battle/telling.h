@@ -18,17 +18,21 @@ class Teller {
   private:
     void endScan(std::vector<std::string>& lines);
     void newPass();
+    void tellDrawn(const step::Drawn& d, std::vector<std::string>& lines);
+    void tellSlot(const step::SlotTested& t, std::vector<std::string>& lines);
+    void tellDefenderRoll(const step::DefenderRoll& r, std::vector<std::string>& lines);
+    void tellAttackerRoll(const step::AttackerRoll& ar, std::vector<std::string>& lines);
 
     bool defenderGeneral_ = false;
     bool scanning_ = false;
     bool lastCardRefused_ = false;
-    std::string scannedCard_;
+    Card scannedCard_ = Card::none;
     // The pass of the attacker's card to the defender, up to his roll: whether a slot matched
     // it, whether the exchange is over (a counter-play not answered, an Envelopment answered in
     // kind), and the defender's card that the attacker's must differ from.
     bool passMatched_ = false;
     bool passOver_ = false;
-    std::string defenderLast_;
+    Card defenderLast_ = Card::none;
 };
 
 /// Every line of a record.
