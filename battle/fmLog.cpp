@@ -1,13 +1,13 @@
 #include "fmLog.h"
 
 #include "app/blue.h"
+#include "app/clipboard.h"
 #include "app/focusmark.h"
 #include "app/handlers.h"
 #include "app/look.h"
 #include "battle/oddsPanel.h"
 
 #include <QBoxLayout>
-#include <QClipboard>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -155,7 +155,7 @@ QString fmLog::text() const {
 void fmLog::cmdCopy_Click() try {
     if (handler::questionOpen())
         return;
-    QGuiApplication::clipboard()->setText(text());
+    copyText(text());
 } catch (...) {
     handler::reportFailure(__func__);
 }

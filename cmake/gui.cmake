@@ -56,6 +56,7 @@ add_library(tarvello_windows STATIC
   app/announce.cpp
   app/blue.cpp
   app/captiontext.cpp
+  app/clipboard.cpp
   app/focuslinks.cpp
   app/focusmark.cpp
   app/handlers.cpp
