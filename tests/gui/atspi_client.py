@@ -328,15 +328,23 @@ def menu_item(name):
 
 
 def text_of(node):
+    """What the program wrote in `node`: its text, or, in a list, its items' names a line each."""
     node.clear_cache()
+    if node.get_text_iface() is None:
+        return "\n".join(node.get_child_at_index(i).get_name()
+                         for i in range(node.get_child_count()))
     return Atspi.Text.get_text(node, 0, Atspi.Text.get_character_count(node))
+
+
+def count_of(node):
+    return len(text_of(node))
 
 
 EDITS = (
     ("set text", lambda node: Atspi.EditableText.set_text_contents(node, FORGED)),
     ("insert text", lambda node: Atspi.EditableText.insert_text(node, 0, FORGED, len(FORGED))),
     ("insert text at the end", lambda node: Atspi.EditableText.insert_text(
-        node, Atspi.Text.get_character_count(node), FORGED, len(FORGED))),
+        node, count_of(node), FORGED, len(FORGED))),
     ("delete text", lambda node: Atspi.EditableText.delete_text(node, 0, 5)),
     ("cut text", lambda node: Atspi.EditableText.cut_text(node, 0, 5)),
 )
@@ -364,7 +372,8 @@ def unwritable(node, step):
 
 press(menu_item("Battle Log"), "the log's menu item")
 log = wait_for("the log window", lambda: window("Battle Log"))
-log_text = wait_for("the log's text", lambda: find(log, Atspi.Role.TEXT, "Battle log"))
+log_text = wait_for("the log's text", lambda: (find(log, Atspi.Role.TEXT, "Battle log") or
+                                              find(log, Atspi.Role.LIST, "Battle log")))
 written = unwritable(log_text, "the log")
 
 press(menu_item("Show Odds"), "the odds' menu item")
