@@ -57,12 +57,6 @@ TEST_P(ReadOnlyTextTest, IsReadAndSelectedButNeverRewritten) {
     EXPECT_EQ(shownBy(text), written);
 }
 
-QWidget* logText(fmTarvello& window) {
-    window.menLog_Click();
-    window.logWindow()->follow({"Flank Left, the attacker's card", "The defender matches it"});
-    return window.logWindow()->findChild<QPlainTextEdit*>(QStringLiteral("txtLog"));
-}
-
 QWidget* oddsPanel(fmTarvello& window) {
     window.findChild<QAction*>(QStringLiteral("menOdds"))->trigger();
     return window.findChild<QTextEdit*>(QStringLiteral("oddsPanel"));
@@ -76,9 +70,37 @@ QWidget* helpNote(fmTarvello& window) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, ReadOnlyTextTest,
-                         ::testing::Values(Written{"log", logText}, Written{"odds", oddsPanel},
-                                           Written{"help", helpNote}),
+                         ::testing::Values(Written{"odds", oddsPanel}, Written{"help", helpNote}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Every part of the battle log, whatever shows its steps: none offers editing, and none takes a
+// text in place of what the program wrote.
+void forgeAll(QAccessibleInterface* iface, int& parts) {
+    ++parts;
+    EXPECT_EQ(iface->editableTextInterface(), nullptr)
+        << iface->text(QAccessible::Name).toStdString();
+    iface->setText(QAccessible::Value, forged);
+    iface->setText(QAccessible::Name, forged);
+    for (int i = 0; i < iface->childCount(); ++i)
+        if (QAccessibleInterface* child = iface->child(i))
+            forgeAll(child, parts);
+}
+
+TEST_F(ProgramTest, TheLogIsNeverRewritten) {
+    window.menLog_Click();
+    fmLog* log = window.logWindow();
+    log->follow({"Flank Left, the attacker's card", "The defender matches it"});
+    const QString written = log->text();
+    ASSERT_FALSE(written.isEmpty());
+
+    int parts = 0;
+    forgeAll(QAccessible::queryAccessibleInterface(log), parts);
+    EXPECT_GT(parts, 3); // the window, its steps and its buttons
+    EXPECT_EQ(log->text(), written);
+    log->follow({"Flank Left, the attacker's card", "The defender matches it", "Round 2"});
+    EXPECT_EQ(log->text().left(written.size()), written);
+    EXPECT_FALSE(log->text().contains(forged));
+}
 
 // Any text field of the program, checked each time it is asked: editable while the user may
 // type into it, not while it is read-only.
