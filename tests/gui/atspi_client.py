@@ -4,10 +4,11 @@
 It listens for notifications that show, as a screen reader does, and drives the program as
 assistive technology and the keyboard would: the portrait's press action draws a battle of one
 card a side, the prompts are answered through their fields and buttons, a card is picked from
-the opened list by keys, and Pursue is pressed twice. After each step the expected text must
+the opened list by keys, Pursue is pressed twice, then the battle log and the odds panel,
+opened through their menu items, must refuse every edit asked of them, and Copy must copy the
+log as written; and Play > Clear throws the battle away. After each step the expected text must
 arrive as a notification of the window it belongs to, with the focus left on a control there
-and no control's description changed. Then the battle log and the odds panel, opened through
-their menu items, must refuse every edit asked of them, and Copy must copy the log as written.
+and no control's description changed; after Clear no notification names a result any longer.
 Every wait is bounded; a failure ends it with status 1 and says which step it was.
 """
 import os
@@ -313,7 +314,6 @@ for press_number in (1, 2):
 
     spoken("Pursue, press %d" % press_number, results, "Pursuit")
 
-print("atspi: every result was shown as a notification, the focus left where it was")
 
 # A record no one can rewrite: the battle log and the odds panel, opened through their menu
 # items, offer no editing, and every edit asked for anyway (as a script would, without asking
@@ -403,3 +403,20 @@ text = wait_for("the copied log", copied)
 if text.rstrip("\n") != written.rstrip("\n"):
     fail("the copied log", "copied \"%s\"" % text.replace("\n", " | "))
 print("atspi: Copy copied the log as the program wrote it")
+
+
+# Play > Clear throws the battle away: no notification on the bus names a result of it any
+# longer, in the main window or the pursuit window still open.
+def named_notices():
+    return [node.get_name() for node in walk(program())
+            if node.get_role() == Atspi.Role.NOTIFICATION and node.get_name()]
+
+
+if not named_notices():
+    fail("before Clear", "no notification names a result")
+clear = wait_for("Play > Clear", lambda: find(program(), Atspi.Role.MENU_ITEM, "Clear", False))
+press(clear, "Play > Clear")
+wait_for("Clear", lambda: not named_notices())
+print("atspi: Clear: no notification names the old battle's results")
+
+print("atspi: every result was shown as a notification, the focus left where it was")
