@@ -37,7 +37,7 @@ QRect placeOnScreen() {
 }
 } // namespace
 
-fmLog::fmLog(QWidget* owner) : QDialog(owner) {
+fmLog::fmLog(QWidget* owner) : LeavesTheScreenFirst<QDialog>(owner) {
     setObjectName(QStringLiteral("fmLog"));
     // A window of its own beside the main window, which must not keep the program alive. As
     // a dialog of its owner it stays in front of it: desktops keep only such a window (one the
