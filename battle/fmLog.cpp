@@ -1,5 +1,6 @@
 #include "fmLog.h"
 
+#include "app/blue.h"
 #include "app/clipboard.h"
 #include "app/focusmark.h"
 #include "app/handlers.h"
@@ -45,10 +46,7 @@ fmLog::fmLog(QWidget* owner) : LeavesTheScreenFirst<QDialog>(owner) {
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(QStringLiteral("Battle Log"));
-    QPalette background = palette();
-    background.setColor(QPalette::Window, tarvelloBlue());
-    background.setColor(QPalette::Button, tarvelloBlue());
-    setPalette(background);
+    showInBlue(this);
     setFont(captionFont());
 
     // The text keeps the toolkit's own background, which the lines read best against.
