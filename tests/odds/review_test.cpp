@@ -202,8 +202,7 @@ TEST(ReviewOf, RefusesABattleNotDecided) {
 
 // The words, on reviews made up for each case: figures as the panel reads them, estimates
 // with their intervals, and the verdict by what the dice moved and what the picks cost.
-odds::Choice way(Card card, double chance, double low, double high,
-                 std::int64_t battles = 0) {
+odds::Choice way(Card card, double chance, double low, double high, std::int64_t battles = 0) {
     odds::Choice c;
     c.move.card = card;
     c.name = nameOf(card);
