@@ -5,7 +5,6 @@
 #include "odds/advice.h"
 #include "odds/args.h"
 #include "odds/cli.h"
-#include "odds/advice.h"
 #include "odds/nolookplay.h"
 #include "odds/progress.h"
 #include "odds/report_json.h"

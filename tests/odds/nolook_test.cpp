@@ -4,7 +4,6 @@
 #include "battle/telling.h"
 #include "odds/advice.h"
 #include "odds/nolook.h"
-#include "odds/advice.h"
 #include "odds/nolookplay.h"
 #include "position.h"
 
