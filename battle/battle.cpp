@@ -130,10 +130,18 @@ void Battle::menDraw_Click() {
     for (int i = 1; i <= defenderCount; ++i)
         lblDefenderHand.caption += CR + cards.defenderHand(i);
     lblDraw.caption += CR + std::string("Play Attacker Card");
+    const auto dealt = [](const Hand& hand, int count) {
+        std::vector<std::string> slots;
+        for (int i = 1; i <= count; ++i)
+            slots.push_back(hand(i));
+        return slots;
+    };
     note(step::Drawn{attackerCount, attackerTactical, defenderCount, defenderTactical,
                      generalSide == withAttacker   ? GeneralSide::attacker
                      : generalSide == withDefender ? GeneralSide::defender
-                                                   : GeneralSide::none});
+                                                   : GeneralSide::none,
+                     dealt(cards.attackerHand, attackerCount),
+                     dealt(cards.defenderHand, defenderCount)});
 }
 
 void Battle::shuffle() {

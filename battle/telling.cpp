@@ -33,6 +33,13 @@ std::string generalWay(ProbeOption option) {
               : "Tarvello's Probe (no option chosen: it stays a Probe)";
 }
 
+std::string handWords(const char* whose, const std::vector<std::string>& hand) {
+    std::string words = std::string("The ") + whose + "'s hand as dealt: ";
+    for (std::size_t i = 0; i < hand.size(); ++i)
+        words += (i ? ", " : "") + hand[i];
+    return words + ".";
+}
+
 const char* endingWords(Ending ending) {
     switch (ending) {
     case Ending::defenderCannotMatch:
@@ -55,7 +62,10 @@ void Teller::endScan(std::vector<std::string>& lines) {
     if (!scanning_)
         return;
     scanning_ = false;
-    if (lastCardRefused_)
+    // Hidden, his hand is not told by whether he could have matched a card he may not match.
+    if (!defenderShown_ && (lastCardRefused_ || attackerHolds_ == 0))
+        lines.push_back("The attacker's last card cannot be matched.");
+    else if (lastCardRefused_)
         lines.push_back("The defender could match " + scannedCard_ +
                         ", but the attacker's last card cannot be matched.");
     else if (defenderGeneral_ && probeAnswers(scannedCard_))
@@ -65,8 +75,12 @@ void Teller::endScan(std::vector<std::string>& lines) {
         lines.push_back("The defender holds no " + scannedCard_ + " or Reserve: he cannot match.");
 }
 
-std::vector<std::string> Teller::tell(const Step& s) {
+std::vector<std::string> Teller::tell(const Step& s, std::vector<std::string>* heard) {
     std::vector<std::string> lines;
+    const auto hear = [heard](std::string words) {
+        if (heard)
+            heard->push_back(std::move(words));
+    };
     if (!std::holds_alternative<step::SlotTested>(s))
         endScan(lines);
 
@@ -80,8 +94,15 @@ std::vector<std::string> Teller::tell(const Step& s) {
                         number(d->attackerRating) + "; defender " + cards(d->defenderCards) +
                         ", rating " + number(d->defenderRating) + "; Tarvello is with " + general +
                         ".");
+        attackerHolds_ = d->attackerCards;
+        if (!d->attackerHand.empty())
+            lines.push_back(handWords("attacker", d->attackerHand));
+        if (defenderShown_ && !d->defenderHand.empty())
+            lines.push_back(handWords("defender", d->defenderHand));
     } else if (const auto* p = std::get_if<step::AttackerPlayed>(&s)) {
         newPass();
+        if (attackerHolds_ > 0)
+            --attackerHolds_;
         std::string way = p->card;
         if (p->reserveAs)
             way = reserveWay(*p->reserveAs);
@@ -104,8 +125,9 @@ std::vector<std::string> Teller::tell(const Step& s) {
             const std::string with = t->result == step::SlotTest::generalsProbe
                                          ? "Tarvello's Probe"
                                          : (t->card == t->against ? "his " : "a ") + t->card;
-            lines.push_back("The defender matches " + t->against + " with " + with + " (slot " +
-                            number(t->slot) + ").");
+            const std::string matches = "The defender matches " + t->against + " with " + with;
+            lines.push_back(matches + (defenderShown_ ? " (slot " + number(t->slot) + ")." : "."));
+            hear(matches + ".");
             if (t->result == step::SlotTest::generalsProbe)
                 defenderGeneral_ = false;
         }
@@ -134,33 +156,46 @@ std::vector<std::string> Teller::tell(const Step& s) {
         const std::string way =
             dp->card == dp->countsAs ? dp->card : dp->card + " as " + dp->countsAs;
         lines.push_back("Round " + number(dp->round) + ": the defender plays " + way + ".");
+        hear("The defender plays " + way + ".");
         defenderLast_ = dp->countsAs;
     } else if (const auto* a = std::get_if<step::AttackerAnswered>(&s)) {
         const std::string with = a->generalsProbe        ? "Tarvello's Probe"
                                  : a->card == a->against ? "his " + a->card
                                                          : "a " + a->card;
-        lines.push_back("The attacker answers " + a->against + " with " + with + " (slot " +
-                        number(a->slot) + ").");
+        const std::string answers = "The attacker answers " + a->against + " with " + with;
+        lines.push_back(answers + " (slot " + number(a->slot) + ").");
+        hear(answers + ".");
+        if (attackerHolds_ > 0)
+            --attackerHolds_;
     } else if (const auto* f = std::get_if<step::AttackerFailed>(&s)) {
         lines.push_back("The attacker holds nothing that answers " + f->against + ".");
         passOver_ = true;
     } else if (const auto* e = std::get_if<step::InitiativeEnds>(&s)) {
         lines.push_back(e->defenderCard + " answered by " + e->attackerCard +
                         ": the defender's initiative ends.");
+        hear(lines.back());
         passOver_ = true;
     } else if (const auto* ar = std::get_if<step::AttackerRoll>(&s)) {
         const std::string rolls = "The attacker rolls " + attackerRoll(ar->roll) +
                                   " against his rating " + number(ar->rating);
         switch (ar->outcome) {
+        // Kept, his card goes to the defender at once, who must match it; else he picks anew.
         case step::Keep::keeps:
-            lines.push_back(rolls + ": he keeps the initiative and plays " + ar->attackerCard +
-                            " again.");
+            lines.push_back(rolls + ": he keeps the initiative; the defender must now match " +
+                            ar->attackerCard + ".");
+            hear("The attacker keeps the initiative; the defender must now match " +
+                 ar->attackerCard + ".");
             break;
         case step::Keep::envelopment:
-            lines.push_back(rolls + "; his Envelopment keeps the initiative.");
+            lines.push_back(rolls +
+                            "; his Envelopment keeps the initiative: the defender must now match "
+                            "it.");
+            hear("The attacker's Envelopment keeps the initiative: the defender must now match "
+                 "it.");
             break;
         case step::Keep::fails:
-            lines.push_back(rolls + ": he does not keep the initiative.");
+            lines.push_back(rolls + ": the defender need not match " + ar->attackerCard +
+                            "; the attacker picks his next card.");
             break;
         case step::Keep::over:
             // Drawn all the same; the pass so far says why it counts for nothing.
@@ -191,11 +226,20 @@ std::vector<std::string> Teller::tell(const Step& s) {
     return lines;
 }
 
-std::vector<std::string> tellRecord(const Record& record) {
-    Teller teller;
+std::vector<std::string> tellRecord(const Record& record, bool defenderShown) {
+    Teller teller(defenderShown);
     std::vector<std::string> lines;
     for (const Step& s : record)
         for (std::string& line : teller.tell(s))
             lines.push_back(std::move(line));
     return lines;
+}
+
+std::vector<std::string> heardOfPick(const Record& record, std::size_t pickStart,
+                                     bool defenderShown) {
+    Teller teller(defenderShown); // told from the start, so that the words know the battle so far
+    std::vector<std::string> heard;
+    for (std::size_t i = 0; i < record.size(); ++i)
+        teller.tell(record[i], i >= pickStart ? &heard : nullptr);
+    return heard;
 }

@@ -349,9 +349,11 @@ TEST_F(BattleLogTest, BattleLogComesLastInThePlayMenuAndOpensOneWindow) {
 TEST_F(BattleLogTest, TellsAScriptedBattleLineByLineAsItIsPlayed) {
     openLog();
     drawBattle();
+    // The defender's hand is hidden: the log tells the attacker's hand alone.
     const QStringList drawn = {
         "Drawn: attacker 3 cards, rating 2; defender 3 cards, rating 3; Tarvello is with "
-        "neither side."};
+        "neither side.",
+        "The attacker's hand as dealt: Flank Left, Probe, Reserve."};
     EXPECT_EQ(lines(), drawn);
 
     // From here on every change only adds to the end.
@@ -360,7 +362,7 @@ TEST_F(BattleLogTest, TellsAScriptedBattleLineByLineAsItIsPlayed) {
     pickFirst(); // Flank Left
     const QStringList first = {
         "Round 1: the attacker plays Flank Left.",
-        "The defender matches Flank Left with his Flank Left (slot 1).",
+        "The defender matches Flank Left with his Flank Left.",
         "The defender rolls 2 against his rating 3: he seizes the initiative.",
         "Round 2: the defender plays Probe.",
         "The attacker answers Probe with his Probe (slot 2).",
@@ -377,8 +379,7 @@ TEST_F(BattleLogTest, TellsAScriptedBattleLineByLineAsItIsPlayed) {
     pickFirst();
     const QStringList second = {
         "Round 3: the attacker plays Reserve as Frontal Assault.",
-        "The defender could match Frontal Assault, but the attacker's last card cannot be "
-        "matched.",
+        "The attacker's last card cannot be matched.",
         "The attacker rolls 3.50 against his rating 2: it decides nothing, as the defender did "
         "not match.",
         "No more cards to play: the attacker loses.",
@@ -407,27 +408,27 @@ TEST_F(BattleLogTest, ClearAndANewDrawStartItAfreshAndAClosedLogCatchesUp) {
     random.add({face(2), face(5), (3.5 - 1) / 6});
     pickFirst();
     openLog(); // opened in the middle: the battle so far
-    EXPECT_EQ(lines().size(), 8);
+    EXPECT_EQ(lines().size(), 9);
     EXPECT_TRUE(lines()[0].startsWith("Drawn:"));
 
     child<QAction>("menClear")->trigger();
     EXPECT_EQ(log()->text(), "");
 
     drawBattle();
-    EXPECT_EQ(lines().size(), 1);
+    EXPECT_EQ(lines().size(), 2);
     random.add({face(2), face(5), (3.5 - 1) / 6});
     pickFirst();
-    EXPECT_EQ(lines().size(), 8);
+    EXPECT_EQ(lines().size(), 9);
     drawBattle(); // no Clear: the draw starts it afresh too
-    EXPECT_EQ(lines().size(), 1);
+    EXPECT_EQ(lines().size(), 2);
 
     // Closed, it still follows, and shows the battle so far when it comes back.
     log()->cmdClose_Click();
     random.add({face(2), face(5), (3.5 - 1) / 6});
     pickFirst();
     window.menLog_Click();
-    EXPECT_EQ(lines().size(), 8);
-    EXPECT_EQ(lines()[1], "Round 1: the attacker plays Flank Left.");
+    EXPECT_EQ(lines().size(), 9);
+    EXPECT_EQ(lines()[2], "Round 1: the attacker plays Flank Left.");
 
     // A draw given up at its first prompt leaves the log empty, as the battle is.
     Dialogs dialogs({"<cancel>"});

@@ -248,15 +248,19 @@ draw("the draw", ["4", "1", "3", "3"], "Attacker Hand  4 Defender Hand 3\n"
      "Attacker Tactical  1 Defender Tactical  3\nPlay Attacker Card")
 
 step("Alt+Down opens the list", ["alt+Down"], must=["List with 4 items.", "Frontal Assault."])
-first = "Round   1 Card Frontal Assault matched play again"
+# A plain match: the defender's card, then the caption, which names only the attacker's.
+first = "The defender matches Frontal Assault with his Frontal Assault.\n" \
+        "Round   1 Card Frontal Assault matched play again"
 step("the first pick", ["Return"], must=["Attacker combo box."], results=[first],
      check=after("Attacker combo box.", heard(first)))
 
 step("F opens the list on its first Frontal Assault", ["f"],
      must=["List with 3 items.", "Frontal Assault."])
-# The pick's caption says only the answer: the counter-play and its answer come first.
-counter = "Round 3: the defender plays Probe.\nThe attacker answers Probe with his Probe " \
-          "(slot 3).\nRound   3 Attacker matches Probe Attacker to play"
+# The pick's caption says only the answer: the match, the counter-play and its answer come
+# first, without the dice.
+counter = "The defender matches Frontal Assault with his Frontal Assault.\n" \
+          "The defender plays Probe.\nThe attacker answers Probe with his Probe.\n" \
+          "Round   3 Attacker matches Probe Attacker to play"
 step("the second pick, answered by a counter-play", ["Return"], must=["Attacker combo box."],
      results=[counter])
 
