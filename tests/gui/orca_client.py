@@ -15,6 +15,7 @@ The battles (the dice give them; the keys play them):
      played against an empty hand: no more cards, the attacker loses. Pursue twice.
   2. after that loss, from the main window again: two Probes against a Frontal Assault; the
      first Probe cannot be matched and the pursuit window, still open, comes back.
+Then the battle log, opened by keys, read step by step, and a step copied.
 """
 import os
 import re
@@ -80,8 +81,9 @@ def notifications(utterances):
 
 
 def heard(text):
-    """An utterance as Orca says a notification of `text`: its role, the text, a full stop."""
-    return "notification " + text + "."
+    """An utterance as Orca says a notification of `text`: its role, the text, a full stop
+    (which a text that ends in one keeps single)."""
+    return "notification " + text + ("" if text.endswith(".") else ".")
 
 
 # --- the steps ------------------------------------------------------------------------------
@@ -294,6 +296,24 @@ step("the end brings the pursuit window back", ["Return"], must=[pursuit_window]
 # The program ends as a user ends it, so that the sanitizer build checks it at exit.
 step("Alt+Tab back to the main window once more", ["alt+Tab"], must=[main_window],
      check=nothing_stale)
+# The battle log, opened from the Play menu by keys: it opens on its newest step, and the arrow
+# keys read it a whole step at a time, however its window wraps the longer ones.
+step("F10 to the menu bar", ["F10"], must=["End."])
+step("Right to Play", ["Right"], must=["Play."])
+step("Down opens Play", ["Down"], must=["Draw."])
+step("Down to Battle Log", ["Down"] * 5, must=["Battle Log."])
+step("Return opens the log on its newest step", ["Return"],
+     must=[window_named("Battle Log"), "The defender cannot match: the attacker wins."])
+for words in ["The attacker rolls 1.50 against his rating 1: it decides nothing, as the defender "
+              "did not match.", "The defender holds no Probe or Reserve: he cannot match."]:
+    step("Up, a step back", ["Up"], must=[words],
+         check=lambda spoken, words=words: None if spoken == [words] else
+         "not the step alone, whole: %s" % spoken)
+step("Ctrl+C copies the step, and says so once", ["ctrl+c"], results=["1 step is copied."],
+     check=lambda spoken: None if spoken == [heard("1 step is copied.")] else
+     "more than the notice: %s" % spoken)
+step("Return in the log copies nothing", ["Return"], quiet=1.0)
+step("Escape closes the log", ["Escape"], must=[main_window])
 key("alt+F4")
 try:
     status = program.wait(20)
