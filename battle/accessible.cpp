@@ -1,6 +1,6 @@
 #include "accessible.h"
 
-#include "fmTarvello.h"
+#include "picturebox.h"
 
 #include <QAccessibleWidget>
 

@@ -1,153 +1,31 @@
 #include "fmTarvello.h"
 
-#include "app/handlers.h"
 #include "app/announce.h"
 #include "app/focusmark.h"
+#include "app/handlers.h"
 #include "app/images.h"
 #include "app/look.h"
 #include "battle/accessible.h"
-#include "battle/cardlist.h"
 #include "battle/fmLog.h"
-#include "battle/longentry.h"
 #include "battle/oddsPanel.h"
 #include "battle/telling.h"
+#include "battle/widgets.h"
 #include "help/fmHelp.h"
 #include "pursuit/fmPursuit.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QGuiApplication>
-#include <QInputDialog>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QProxyStyle>
 #include <QRadioButton>
 #include <QShortcut>
 #include <QTimer>
-#include <QWindow>
-#include <algorithm>
-#include <dlfcn.h>
-#include <QStyleOption>
-#include <qpa/qplatformnativeinterface.h>
-#include <wayland-client-protocol.h>
 
 namespace {
-QString qs(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
 // The battle keeps a carriage return as its line break; a label needs a line feed.
 QString captionText(const std::string& caption) {
     return qs(caption).replace(QChar(CR), QChar('\n'));
-}
-
-template <typename Kind = QLabel>
-QLabel* makeLabel(QWidget* parent, const char* name, QRect place) {
-    auto* label = new Kind(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(place);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setWordWrap(true);
-    return label;
-}
-
-QLabel* makeHeading(QWidget* parent, const char* name, const char* caption, QRect place) {
-    QLabel* label = makeLabel(parent, name, place);
-    label->setText(QString::fromLatin1(caption));
-    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    label->setFont(timesFont(15.75));
-    return label;
-}
-
-QComboBox* makeList(QWidget* parent, const char* name, const char* spoken, QRect place) {
-    auto* list = new CardList(parent);
-    list->setObjectName(QString::fromLatin1(name));
-    list->setGeometry(place);
-    list->setEditable(false);
-    list->setAccessibleName(QString::fromLatin1(spoken));
-    // The lists keep the toolkit's own colours, not the window's blue.
-    list->setPalette(QApplication::palette(list));
-    return list;
-}
-
-QGroupBox* makeFrame(QWidget* parent, const char* name, const char* caption, QRect place) {
-    auto* frame = new QGroupBox(QString::fromLatin1(caption), parent);
-    frame->setObjectName(QString::fromLatin1(name));
-    frame->setGeometry(place);
-    frame->setFont(timesFont(12));
-    return frame;
-}
-
-// The option buttons' captions were laid out for a narrower gap between the indicator and the
-// caption than some styles leave: with a 6 px gap "Flank Right" loses the end of its "t" at the
-// edge of its button.
-class OptionCaptionStyle : public QProxyStyle {
-  public:
-    int pixelMetric(PixelMetric metric, const QStyleOption* option,
-                    const QWidget* widget) const override {
-        const int value = QProxyStyle::pixelMetric(metric, option, widget);
-        return metric == PM_RadioButtonLabelSpacing ? std::min(value, 4) : value;
-    }
-};
-
-// An option button of a frame, named and captioned as the battle's table of its ways has it,
-// and noted in `buttons` with the option it stands for.
-template <typename Option, std::size_t N>
-QRadioButton* makeOption(QGroupBox* frame, const std::array<Way<Option>, N>& ways, Option option,
-                         QRect place, std::vector<std::pair<QRadioButton*, Option>>& buttons) {
-    static QProxyStyle* const style = [] {
-        auto* s = new OptionCaptionStyle();
-        s->setParent(QCoreApplication::instance()); // outlives the buttons that use it
-        return s;
-    }();
-    const auto way = std::find_if(ways.begin(), ways.end(),
-                                  [option](const Way<Option>& w) { return w.option == option; });
-    auto* button = new QRadioButton(qs(*way->card), frame);
-    button->setObjectName(QString::fromLatin1(way->control));
-    button->setGeometry(place);
-    button->setFont(timesFont(9.75));
-    button->setStyle(style);
-    buttons.emplace_back(button, option);
-    return button;
-}
-
-// Lets the menu bar be walked with the keyboard: Alt enters it, the arrows move, Return runs.
-class KeyboardMenuBarStyle : public QProxyStyle {
-  public:
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returned) const override {
-        if (hint == SH_MenuBar_AltKeyNavigation)
-            return 1;
-        return QProxyStyle::styleHint(hint, option, widget, returned);
-    }
-
-    // Entered by the keyboard, the bar's active item is drawn as while its menu is open: some
-    // styles draw a selected item only while the mouse holds it down, which leaves a keyboard
-    // user with no sign of where he is.
-    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                     const QWidget* widget) const override {
-        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
-        if (element == CE_MenuBarItem && item && widget && widget->hasFocus() &&
-            (item->state & State_Selected)) {
-            QStyleOptionMenuItem active = *item;
-            active.state |= State_Sunken;
-            QProxyStyle::drawControl(element, &active, painter, widget);
-            return;
-        }
-        QProxyStyle::drawControl(element, option, painter, widget);
-    }
-};
-
-QAction* makeAction(QObject* parent, const char* name, const char* caption) {
-    // No '&' in the captions: they read exactly as written and carry no mnemonic.
-    auto* action = new QAction(QString::fromLatin1(caption), parent);
-    action->setObjectName(QString::fromLatin1(name));
-    return action;
 }
 
 // Shows which option of a frame the battle has chosen; none chosen clears them all.
@@ -170,170 +48,7 @@ Option chosenOption(const std::vector<std::pair<QRadioButton*, Option>>& options
             return value;
     return Option::none;
 }
-
-// On Wayland a prompt or question takes its surface off the screen before it closes. Weston
-// gives the keyboard back to the main window only when the closed dialog's surface is gone, and
-// it keeps a surface that was on the screen until its fade-out is over, about a second:
-// meanwhile no window has the keyboard, and keys typed after the last answer are lost. A
-// surface already off the screen is not faded, and the keyboard comes back as the dialog closes.
-// The requests go through the client library the platform has loaded: linked to the program,
-// it would be loaded on X11 too, where nothing needs it.
-void leaveTheScreen(QWidget* dialog) {
-    QWindow* window = dialog->windowHandle();
-    if (!window || !QGuiApplication::platformName().startsWith(QStringLiteral("wayland")))
-        return;
-    auto* surface = static_cast<wl_proxy*>(
-        QGuiApplication::platformNativeInterface()->nativeResourceForWindow("surface", window));
-    static const auto request = [] {
-        using Request = void (*)(wl_proxy*, uint32_t, ...);
-        void* client = dlopen("libwayland-client.so.0", RTLD_LAZY | RTLD_NOLOAD);
-        return client ? reinterpret_cast<Request>(dlsym(client, "wl_proxy_marshal")) : nullptr;
-    }();
-    if (!surface || !request)
-        return;
-    request(surface, WL_SURFACE_ATTACH, nullptr, 0, 0); // no buffer: off the screen
-    request(surface, WL_SURFACE_COMMIT);
-}
-
-// However a dialog closes (a button, its key, Escape, the close box), it is hidden.
-template <typename Dialog> class LeavesTheScreenFirst : public Dialog {
-  public:
-    using Dialog::Dialog;
-    void setVisible(bool visible) override {
-        if (!visible && Dialog::isVisible())
-            leaveTheScreen(this);
-        Dialog::setVisible(visible);
-    }
-};
 } // namespace
-
-std::string DialogQuestions::inputBox(const std::string& prompt, const std::string& title,
-                                      const std::string& defaultText) {
-    if (beforeAsk)
-        beforeAsk();
-    QInputDialog* dialog = promptDialog();
-    dialog->setWindowTitle(qs(title));
-    dialog->setLabelText(qs(prompt));
-    dialog->setTextValue(qs(defaultText)); // selected in full when it shows
-    const handler::QuestionOpen open;
-    // Cancel, Escape and the close box all reject: the empty text.
-    const bool ok = dialog->exec() == QDialog::Accepted;
-    if (longEntry_)
-        return longEntry_->toStdString();
-    return ok ? dialog->textValue().toStdString() : std::string();
-}
-
-QInputDialog* DialogQuestions::promptDialog() {
-    // One dialog for every prompt, made at the first: each new input dialog leaves memory behind
-    // on X11, some 4 KiB a prompt.
-    if (!prompt_) {
-        prompt_ = new LeavesTheScreenFirst<QInputDialog>(parent);
-        prompt_->setInputMode(QInputDialog::TextInput);
-        prompt_->setTextEchoMode(QLineEdit::Normal);
-        // An entry too long for the field ends the prompt at once: read whole, or, too long to
-        // read, as the empty text, which reads as nothing.
-        longEntryGuard_ = new LongEntryGuard(
-            prompt_->findChild<QLineEdit*>(), [this](std::optional<QString> entry) {
-                longEntry_ = entry.value_or(QString());
-                QMetaObject::invokeMethod(
-                    prompt_, [dialog = prompt_] { dialog->done(QDialog::Accepted); },
-                    Qt::QueuedConnection);
-            });
-    }
-    longEntry_.reset();
-    longEntryGuard_->rearm();
-    return prompt_;
-}
-
-bool DialogQuestions::yesNo(const std::string& text, const std::string& title) {
-    if (beforeAsk)
-        beforeAsk();
-    return ask(qs(text), qs(title));
-}
-
-bool DialogQuestions::ask(const QString& text, const QString& title) {
-    // One box for every question, made at the first, as the prompt is: each new box leaves
-    // memory behind on X11.
-    if (!question_)
-        question_ = new LeavesTheScreenFirst<QMessageBox>(
-            QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
-    question_->setWindowTitle(title);
-    question_->setText(text);
-    // As in a box made afresh, the focus, and with it the default, starts on Yes.
-    question_->button(QMessageBox::Yes)->setFocus();
-    const handler::QuestionOpen open;
-    return question_->exec() == QMessageBox::Yes;
-}
-
-void PictureBox::setImage(const QIcon& image, QSize size) {
-    image_ = image;
-    size_ = size;
-    // The pixmap makes the portrait an image to assistive technology; painting picks the
-    // rendering that fits the screen's pixel ratio.
-    setPixmap(image.pixmap(size));
-}
-
-void PictureBox::click() {
-    emit clicked();
-}
-
-void PictureBox::paintEvent(QPaintEvent*) {
-    // Drawn at its own size from the top left corner, clipped by the box.
-    QPainter painter(this);
-    painter.drawPixmap(0, 0, image_.pixmap(size_, devicePixelRatioF()));
-}
-
-void PictureBox::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    pressed_ = true;
-}
-
-void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) {
-        // Not a click: let the window see it, which finds the portrait under it and ignores it.
-        event->ignore();
-        return;
-    }
-    const bool click = pressed_ && rect().contains(event->position().toPoint());
-    pressed_ = false;
-    if (click)
-        emit clicked();
-}
-
-// Return presses at once and Space on its release, as on a push button; held keys repeat
-// nothing.
-void PictureBox::keyPressEvent(QKeyEvent* event) {
-    const bool plain =
-        event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier;
-    if (plain && event->key() == Qt::Key_Space) {
-        if (!event->isAutoRepeat())
-            spacePressed_ = true;
-        return;
-    }
-    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-        if (!event->isAutoRepeat())
-            click();
-        return;
-    }
-    QLabel::keyPressEvent(event);
-}
-
-void PictureBox::keyReleaseEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Space && !event->isAutoRepeat() && spacePressed_) {
-        spacePressed_ = false;
-        click();
-        return;
-    }
-    QLabel::keyReleaseEvent(event);
-}
-
-void PictureBox::focusOutEvent(QFocusEvent* event) {
-    spacePressed_ = false;
-    QLabel::focusOutEvent(event);
-}
 
 fmTarvello::fmTarvello(Battle& battle, DialogQuestions& questions, PursuitWindow& pursuit)
     : battle_(battle), questions_(questions), pursuit_(pursuit) {

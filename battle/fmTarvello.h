@@ -1,78 +1,23 @@
 #pragma once
 #include "battle/battle.h"
+#include "battle/dialogquestions.h"
+#include "battle/picturebox.h"
 
-#include <QIcon>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPointer>
-#include <functional>
-#include <optional>
 #include <utility>
 #include <vector>
 
 class QAction;
 class QComboBox;
 class QGroupBox;
-class QInputDialog;
-class LongEntryGuard;
 class QMenu;
-class QMessageBox;
 class QRadioButton;
 class fmHelp;
 class fmLog;
 class OddsPanel;
 class PursuitWindow;
-
-/// The draw's prompts and questions as real modal dialogs over the main window.
-class DialogQuestions : public Questions {
-  public:
-    std::string inputBox(const std::string& prompt, const std::string& title,
-                         const std::string& defaultText) override;
-    bool yesNo(const std::string& text, const std::string& title) override;
-    /// A question with Yes and No over the window; true for Yes.
-    bool ask(const QString& text, const QString& title);
-
-    /// The window the dialogs stand over.
-    QWidget* parent = nullptr;
-    /// Runs before each dialog, so that the window behind it shows the battle as it stands.
-    std::function<void()> beforeAsk;
-
-  private:
-    /// The one prompt dialog, ready for a new prompt.
-    QInputDialog* promptDialog();
-    QPointer<QInputDialog> prompt_;
-    LongEntryGuard* longEntryGuard_ = nullptr; // the prompt's, gone with it
-    std::optional<QString> longEntry_;         // the entry that ended the prompt, if one did
-    QPointer<QMessageBox> question_;
-};
-
-/// The portrait: a picture that reports a left click, and a press from the keyboard (Space or
-/// Return while it has the focus) or from assistive technology.
-class PictureBox : public QLabel {
-    Q_OBJECT
-  public:
-    using QLabel::QLabel;
-    /// Shows the image at the given logical size, in the rendering that suits the screen.
-    void setImage(const QIcon& image, QSize size);
-    /// Reports a click, as a left click on the picture does.
-    void click();
-  signals:
-    void clicked();
-
-  protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-
-  private:
-    QIcon image_;
-    QSize size_;
-    bool pressed_ = false;
-    bool spacePressed_ = false;
-};
 
 /// The main window: shows the battle's state and passes the user's picks and answers in.
 /// Each handler copies the user's choices into the battle, runs the battle's procedure and

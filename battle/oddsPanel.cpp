@@ -5,6 +5,7 @@
 #include "app/handlers.h"
 #include "app/look.h"
 #include "odds/drive.h"
+#include "odds/figures.h"
 
 #include <QFontMetricsF>
 #include <QMetaObject>
@@ -17,9 +18,6 @@
 #include <cmath>
 
 namespace {
-// Chances that differ by no more than the rounding of their sums are a tie for the best.
-constexpr double tieTolerance = 1e-12;
-
 const QString needHand =
     QStringLiteral("The odds need the defender's hand: Play > View Defender shows it.");
 const QString drawFirst = QStringLiteral("Draw a battle to see the odds.");
@@ -27,14 +25,24 @@ const QString workingOut = QStringLiteral("Working out the odds ...");
 const QString battleWon = QStringLiteral("The battle is won.");
 const QString battleLost = QStringLiteral("The battle is lost.");
 const QString bestMark = QStringLiteral("best");
+// Whose chance the figures are, and of what.
+const QString bestPlay = QStringLiteral("Attacker's best");
 const QString indent = QStringLiteral("   ");
 
 QString qs(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-QString percent(double chance) {
-    return QString::number(100 * chance, 'f', 1) + QStringLiteral(" %");
+// The chances of the ways as the panel shows them, by the same rule as the command line's.
+odds::WayFigures figuresOf(const std::vector<odds::Choice>& choices, odds::Ends ends) {
+    std::vector<double> chances;
+    for (const odds::Choice& c : choices)
+        chances.push_back(c.chance);
+    return odds::wayFigures(chances, 1, ends);
+}
+
+QString percent(const std::string& figure) {
+    return qs(figure) + QStringLiteral(" %");
 }
 
 // How a way of playing reads: under the heading of the card's ways where it has several,
@@ -62,16 +70,6 @@ WayWords wordsOf(const odds::Move& m, bool general) {
     return {{}, {}, qs(m.card), qs(m.card)};
 }
 
-double bestOf(const std::vector<odds::Choice>& choices) {
-    double best = 0;
-    for (const odds::Choice& c : choices)
-        best = std::max(best, c.chance);
-    return best;
-}
-
-bool isBest(const odds::Choice& c, double best) {
-    return c.chance >= best - tieTolerance;
-}
 } // namespace
 
 QRect oddsPanelPlace() {
@@ -193,29 +191,7 @@ void OddsPanel::showResult(const OddsWorker::Result& result) {
 
 void OddsPanel::showChoices() {
     notice_.clear();
-    const bool general = resultFor_->generalSide == "a";
-    const double best = bestOf(choices_);
-    QStringList lines{QStringLiteral("Best play wins\t") + percent(best)};
-    QString group, subgroup;
-    for (const odds::Choice& c : choices_) {
-        const WayWords w = wordsOf(c.move, general);
-        if (w.group != group) {
-            if (!w.group.isEmpty())
-                lines << w.group;
-            subgroup.clear();
-        }
-        if (w.subgroup != subgroup && !w.subgroup.isEmpty())
-            lines << indent + w.subgroup;
-        group = w.group;
-        subgroup = w.subgroup;
-        QString line =
-            QString(indent).repeated((group.isEmpty() ? 0 : 1) + (subgroup.isEmpty() ? 0 : 1)) +
-            w.way + QLatin1Char('\t') + percent(c.chance);
-        if (isBest(c, best))
-            line += QLatin1Char('\t') + bestMark;
-        lines << line;
-    }
-    setShownText(lines.join(QLatin1Char('\n')), true);
+    setShownText(oddsLines(choices_, resultFor_->generalSide == "a"), true);
     emit shown();
 }
 
@@ -257,12 +233,41 @@ void OddsPanel::speakBest() try {
 QString OddsPanel::bestSaying() const {
     if (!notice_.isEmpty() || !resultFor_)
         return notice_;
-    const bool general = resultFor_->generalSide == "a";
-    const double best = bestOf(choices_);
+    return bestWords(choices_, resultFor_->generalSide == "a");
+}
+
+QString oddsLines(const std::vector<odds::Choice>& choices, bool general) {
+    // Short signs near the ends, so that every figure fits the panel's column.
+    const odds::WayFigures figures = figuresOf(choices, odds::Ends::signs);
+    QStringList lines{bestPlay + QLatin1Char('\t') + percent(figures.bestFigure)};
+    QString group, subgroup;
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        const WayWords w = wordsOf(choices[i].move, general);
+        if (w.group != group) {
+            if (!w.group.isEmpty())
+                lines << w.group;
+            subgroup.clear();
+        }
+        if (w.subgroup != subgroup && !w.subgroup.isEmpty())
+            lines << indent + w.subgroup;
+        group = w.group;
+        subgroup = w.subgroup;
+        QString line =
+            QString(indent).repeated((group.isEmpty() ? 0 : 1) + (subgroup.isEmpty() ? 0 : 1)) +
+            w.way + QLatin1Char('\t') + percent(figures.figures[i]);
+        if (figures.best[i])
+            line += QLatin1Char('\t') + bestMark;
+        lines << line;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString bestWords(const std::vector<odds::Choice>& choices, bool general) {
+    const odds::WayFigures figures = figuresOf(choices, odds::Ends::words);
     QStringList ways;
-    for (const odds::Choice& c : choices_)
-        if (isBest(c, best))
-            ways << wordsOf(c.move, general).spoken;
+    for (std::size_t i = 0; i < choices.size(); ++i)
+        if (figures.best[i])
+            ways << wordsOf(choices[i].move, general).spoken;
     return QStringLiteral("Best: ") + ways.join(QStringLiteral(" or ")) + QStringLiteral(", ") +
-           percent(best);
+           percent(figures.bestFigure);
 }

@@ -10,6 +10,13 @@
 #include <optional>
 #include <vector>
 
+/// The panel's figures for the ways of playing now (in list order, with their chances): the
+/// attacker's best chance first, then each way, grouped under its card, the best ones marked.
+/// `general`: the general stands beside the attacker.
+QString oddsLines(const std::vector<odds::Choice>& choices, bool general);
+/// What the key speaks of the same ways: the best ones and their chance.
+QString bestWords(const std::vector<odds::Choice>& choices, bool general);
+
 /// The panel's place on the main window's surface: right of the defender's hand, above the
 /// pursuit window's place.
 QRect oddsPanelPlace();

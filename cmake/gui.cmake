@@ -60,17 +60,21 @@ add_library(tarvello_windows STATIC
   app/images.cpp
   battle/accessible.cpp
   battle/cardlist.cpp
+  battle/dialogquestions.cpp
   battle/fmLog.cpp
   battle/fmTarvello.cpp
   battle/longentry.cpp
   battle/oddsPanel.cpp
   battle/oddswork.cpp
+  battle/picturebox.cpp
+  battle/waylandsurface.cpp
+  battle/widgets.cpp
   pursuit/fmPursuit.cpp
   help/fmHelp.cpp
   help/notetext.cpp)
 target_link_libraries(tarvello_windows PUBLIC tarvello_core tarvello_odds Qt6::Widgets)
 # The draw's dialogs make one request of a Wayland compositor that the toolkit does not make
-# (battle/fmTarvello.cpp): they reach the window's surface through the platform's interface.
+# (battle/waylandsurface.cpp): they reach the window's surface through the platform's interface.
 target_link_libraries(tarvello_windows PRIVATE Qt6::GuiPrivate)
 target_compile_definitions(tarvello_windows PRIVATE TARVELLO_CONTACT="${TARVELLO_CONTACT}")
 # Uncompressed, so that the raw images are read in place.

@@ -1,5 +1,7 @@
 #include "advice.h"
 
+#include "figures.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -7,13 +9,12 @@
 namespace odds {
 
 std::vector<bool> bestOf(const std::vector<Choice>& choices) {
-    constexpr double tie = 1e-12;
     double highest = 0;
     for (const Choice& c : choices)
         highest = std::max(highest, c.chance);
     std::vector<bool> best;
     for (const Choice& c : choices)
-        best.push_back(c.chance >= highest - tie);
+        best.push_back(c.chance >= highest - tieTolerance);
     return best;
 }
 

@@ -10,8 +10,32 @@
 
 namespace odds {
 
-std::string quoted(std::string_view text) {
+namespace {
+// The first `most` characters of a text (a character of UTF-8 kept whole), and how many
+// characters the whole has.
+std::pair<std::string_view, std::size_t> startOf(std::string_view text, std::size_t most) {
+    std::size_t characters = 0, end = text.size();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xc0) == 0x80)
+            continue; // within a character
+        if (characters++ == most)
+            end = i;
+    }
+    return {text.substr(0, end), characters};
+}
+
+// A number as a message shows it: as typed, or its start when it is long.
+std::string shown(std::string_view text) {
+    const auto [start, characters] = startOf(text, mostQuoted);
+    if (start.size() == text.size())
+        return std::string(text);
+    return std::string(start) + "... (" + std::to_string(characters) + " characters)";
+}
+} // namespace
+
+std::string quoted(std::string_view whole, std::size_t most) {
     static const char hex[] = "0123456789abcdef";
+    const auto [text, characters] = startOf(whole, most);
     std::string s = "\"";
     for (const char c : text) {
         const auto u = static_cast<unsigned char>(c);
@@ -41,7 +65,10 @@ std::string quoted(std::string_view text) {
             }
         }
     }
-    return s + "\"";
+    s += '"';
+    if (text.size() < whole.size())
+        s += "... (" + std::to_string(characters) + " characters)";
+    return s;
 }
 
 namespace {
@@ -143,7 +170,7 @@ std::int64_t wholeNumber(const std::string& name, const std::string& text, std::
     if (at != end || (error != std::errc() && error != std::errc::result_out_of_range))
         throw BadArgument(name + ": " + quoted(text) + " is not a whole number");
     if (error == std::errc::result_out_of_range || v < low || v > high)
-        throw BadArgument(name + ": " + text + range);
+        throw BadArgument(name + ": " + shown(text) + range);
     return v;
 }
 
@@ -155,7 +182,8 @@ std::uint64_t seedNumber(const std::string& text) {
         (error != std::errc() && error != std::errc::result_out_of_range))
         throw BadArgument("--seed: " + quoted(text) + " is not a whole number from 0 up");
     if (error == std::errc::result_out_of_range)
-        throw BadArgument("--seed: " + text + " is out of range (0 to 18446744073709551615)");
+        throw BadArgument("--seed: " + shown(text) +
+                          " is out of range (0 to 18446744073709551615)");
     return v;
 }
 
@@ -175,7 +203,8 @@ double seconds(const std::string& name, const std::string& text) {
     double v = 0;
     std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::fixed);
     if (!(v > 0) || v > most)
-        throw BadArgument(name + ": " + text + " is out of range (above 0, up to 86400 seconds)");
+        throw BadArgument(name + ": " + shown(text) +
+                          " is out of range (above 0, up to 86400 seconds)");
     return v;
 }
 
@@ -329,8 +358,25 @@ Request readRequest(const std::vector<std::string>& args) {
     const std::string& command = args[0];
     if (command == "--help" || command == "-h" || command == "help")
         return HelpRequest{};
-    if (command == "--version")
-        return VersionRequest{};
+    if (command == "--version" || command == "--json") {
+        // The version stands alone, as text or as JSON: no command goes with it.
+        const bool version = std::find(args.begin(), args.end(), "--version") != args.end();
+        VersionRequest r;
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            const std::string& a = args[i];
+            if (a != "--version" && a != "--json")
+                throw BadArgument(version ? "--version takes only --json, not " + quoted(a)
+                                          : "the command comes first, before " + quoted(args[0]));
+            if (std::find(args.begin(), args.begin() + static_cast<std::ptrdiff_t>(i), a) !=
+                args.begin() + static_cast<std::ptrdiff_t>(i))
+                throw BadArgument(a + " is given twice");
+            r.json = r.json || a == "--json";
+        }
+        if (!version)
+            throw BadArgument("a command is needed: setup or advise (tarvello-odds --help shows "
+                              "how)");
+        return r;
+    }
     if (command == "setup" || command == "advise") {
         const bool setup = command == "setup";
         const Options o = readOptions(
@@ -344,7 +390,7 @@ Request readRequest(const std::vector<std::string>& args) {
         if (o.help)
             return HelpRequest{};
         if (o.version)
-            return VersionRequest{};
+            throw BadArgument("--version goes without a command: tarvello-odds --version");
         if (setup)
             return setupRequest(o);
         return adviseRequest(o);

@@ -19,8 +19,10 @@ struct BadArgument : std::runtime_error {
 };
 
 /// A text as a message shows it: in double quotes, with quotes, backslashes and control
-/// characters escaped (\n, \t, \x0b, ...), so that a message stays on one line.
-std::string quoted(std::string_view text);
+/// characters escaped (\n, \t, \x0b, ...), so that a message stays on one line; of a text
+/// longer than `most` characters only its start, followed by how long it is.
+inline constexpr std::size_t mostQuoted = 40;
+std::string quoted(std::string_view text, std::size_t most = mostQuoted);
 
 /// The index in cardOrder of a card's exact name in any letter case, or -1.
 int cardNamed(std::string_view text);
@@ -32,7 +34,9 @@ std::string cardList();
 std::vector<std::string> cardNames(const Counts& counts);
 
 struct HelpRequest {};
-struct VersionRequest {};
+struct VersionRequest {
+    bool json = false;
+};
 
 struct SetupRequest {
     Setup setup;

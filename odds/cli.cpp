@@ -56,8 +56,8 @@ int runOdds(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         const Request request = readRequest(args);
         if (std::holds_alternative<HelpRequest>(request))
             out << helpText();
-        else if (std::holds_alternative<VersionRequest>(request))
-            out << versionText();
+        else if (const auto* version = std::get_if<VersionRequest>(&request))
+            out << (version->json ? versionJson().dump() + '\n' : versionText());
         else if (const auto* setup = std::get_if<SetupRequest>(&request))
             runSetup(*setup, out, err, terminal);
         else
@@ -67,7 +67,7 @@ int runOdds(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return 2;
     } catch (const std::exception& e) {
         // A fault of the program's own, not of the arguments: said in one line all the same.
-        err << program << ": internal error: " << quoted(e.what()) << "\n";
+        err << program << ": internal error: " << quoted(e.what(), std::string::npos) << "\n";
         return 1;
     }
     if (const std::string reason = lostOutput(out); !reason.empty()) {

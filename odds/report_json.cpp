@@ -13,6 +13,10 @@ ordered_json losses(const LossShares& l) {
 }
 } // namespace
 
+ordered_json versionJson() {
+    return {{"command", "version"}, {"program", "tarvello-odds"}, {"version", TARVELLO_VERSION}};
+}
+
 ordered_json setupJson(const Setup& s, const SetupFigures& f) {
     ordered_json j;
     j["command"] = "setup";

@@ -8,6 +8,8 @@
 
 namespace odds {
 
+/// The program and its version.
+nlohmann::ordered_json versionJson();
 nlohmann::ordered_json setupJson(const Setup& s, const SetupFigures& f);
 nlohmann::ordered_json adviceJson(const AdviseRequest& r, const Advised& a);
 

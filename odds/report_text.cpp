@@ -1,5 +1,6 @@
 #include "report_text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ostream>
 
@@ -19,7 +20,7 @@ std::string seconds(double s) {
 }
 
 std::string percent(double share) {
-    return fixed(100 * share, 2);
+    return percentFigure(share, 2);
 }
 
 // Right-aligned in a column of `width`, with one blank at least before it.
@@ -37,13 +38,46 @@ std::string joined(const std::vector<std::string>& names) {
 const std::array<const char*, lossKinds> lossNames{"0", "1", "2", "3", "4",
                                                    "5", "6", "7", "8", "all units"};
 
-void writeLosses(std::ostream& out, const std::string& who, const LossShares& l) {
-    std::string name = "    " + who;
-    name.resize(14, ' ');
-    out << name;
-    for (double v : l)
-        out << column(percent(v), 9);
-    out << '\n';
+// The columns of a table of figures: 9 wide, wider where a heading or a figure needs it, with
+// a blank at least before each.
+template <std::size_t n>
+std::array<std::size_t, n> widths(const std::vector<std::array<std::string, n>>& rows) {
+    std::array<std::size_t, n> w;
+    w.fill(9);
+    for (const auto& row : rows)
+        for (std::size_t k = 0; k < n; ++k)
+            w[k] = std::max(w[k], row[k].size() + 1);
+    return w;
+}
+
+void writeLosses(std::ostream& out, const PursuitCost& c) {
+    const std::array<std::pair<const char*, const LossShares*>, 4> rows{{{"attacker", &c.attacker},
+                                                                         {"defender", &c.defender},
+                                                                         {"winner", &c.winner},
+                                                                         {"loser", &c.loser}}};
+    std::vector<std::array<std::string, lossKinds>> shown;
+    for (const auto& row : rows) {
+        std::array<std::string, lossKinds> figures;
+        for (std::size_t k = 0; k < lossKinds; ++k)
+            figures[k] = percent((*row.second)[k]);
+        shown.push_back(figures);
+    }
+    std::array<std::string, lossKinds> heading;
+    std::copy(lossNames.begin(), lossNames.end(), heading.begin());
+    shown.push_back(heading);
+    const auto w = widths(shown);
+    out << std::string(14, ' ');
+    for (std::size_t k = 0; k < lossKinds; ++k)
+        out << column(lossNames[k], w[k]);
+    out << "\n";
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        std::string name = std::string("    ") + rows[r].first;
+        name.resize(14, ' ');
+        out << name;
+        for (std::size_t k = 0; k < lossKinds; ++k)
+            out << column(shown[r][k], w[k]);
+        out << '\n';
+    }
 }
 } // namespace
 
@@ -61,13 +95,19 @@ void writeSetupText(std::ostream& out, const Setup& s, const SetupFigures& f) {
         << f.battles << " battles, seed " << s.seed << ", " << s.threads
         << (s.threads == 1 ? " thread" : " threads") << "\n\n";
 
-    out << "First ending                             share    95 % interval\n";
+    std::vector<std::array<std::string, 1>> shares;
+    for (const Interval& i : f.endings)
+        shares.push_back({percent(i.share) + " %"});
+    const std::size_t shareWidth = widths(shares)[0];
+    std::string head = "First ending";
+    head.resize(40 + shareWidth - 8, ' ');
+    out << head << "share    95 % interval\n";
     for (int e = 0; e < endingCount; ++e) {
         const Interval& i = f.endings[static_cast<std::size_t>(e)];
         std::string name = endingName(static_cast<Ending>(e));
         name.resize(38, ' ');
-        out << "  " << name << column(percent(i.share) + " %", 9) << "   " << percent(i.low)
-            << " - " << percent(i.high) << " %\n";
+        out << "  " << name << column(shares[static_cast<std::size_t>(e)][0], shareWidth) << "   "
+            << percent(i.low) << " - " << percent(i.high) << " %\n";
     }
     out << "\nCards played (both sides): " << fixed(f.cardsPlayed.share, 3)
         << " on average (95 % interval " << fixed(f.cardsPlayed.low, 3) << " - "
@@ -76,15 +116,8 @@ void writeSetupText(std::ostream& out, const Setup& s, const SetupFigures& f) {
     for (std::size_t k = 0; k < f.pursuit.size(); ++k) {
         const PursuitCost& c = f.pursuit[k];
         out << "\nPursuit, loser's force " << (k == 0 ? "1-4 CUs" : "5+ CUs")
-            << ": losses in CUs (% of battles)\n"
-            << std::string(14, ' ');
-        for (const char* n : lossNames)
-            out << column(n, 9);
-        out << "\n";
-        writeLosses(out, "attacker", c.attacker);
-        writeLosses(out, "defender", c.defender);
-        writeLosses(out, "winner", c.winner);
-        writeLosses(out, "loser", c.loser);
+            << ": losses in CUs (% of battles)\n";
+        writeLosses(out, c);
     }
     out << "\nAn elephant lost in the pursuit (either force): " << percent(f.elephant) << " %\n";
 }
@@ -107,10 +140,17 @@ void writeAdviceText(std::ostream& out, const AdviseRequest& r, const Advised& a
     if (!a.advice.sampled) {
         out << "Chance that the attacker wins (the defender cannot match), playing best "
                "afterwards:\n";
+        std::vector<double> chances;
+        for (const Choice& c : choices)
+            chances.push_back(c.chance);
+        const WayFigures figures = wayFigures(chances, 6);
+        std::size_t figureWidth = 12;
+        for (const std::string& f : figures.figures)
+            figureWidth = std::max(figureWidth, f.size() + 3);
         for (std::size_t i = 0; i < choices.size(); ++i) {
             std::string name = choices[i].name;
             name.resize(width, ' ');
-            out << "  " << name << column(fixed(100 * choices[i].chance, 6), 12) << " %"
+            out << "  " << name << column(figures.figures[i], figureWidth) << " %"
                 << (a.best[i] ? "   best" : "") << "\n";
         }
         return;

@@ -194,7 +194,11 @@ Interval wilson(std::int64_t hits, std::int64_t n) {
     const double scale = 1 + z * z / nn;
     const double centre = (p + z * z / (2 * nn)) / scale;
     const double half = z * std::sqrt(p * (1 - p) / nn + z * z / (4 * nn * nn)) / scale;
-    return {p, std::max(0.0, centre - half), std::min(1.0, centre + half)};
+    // The ends are exact where the share is: none won has no chance below it, all won none
+    // above, and rounding never leaves the share itself outside.
+    const double low = hits <= 0 ? 0 : std::clamp(centre - half, 0.0, p);
+    const double high = hits >= n ? 1 : std::clamp(centre + half, p, 1.0);
+    return {p, low, high};
 }
 
 namespace {

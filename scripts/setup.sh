@@ -10,10 +10,10 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   xvfb xauth
 )
-# Extra tools for the full test run (fuzzing, packaging checks, window-manager tests, a headless
-# Wayland compositor).
+# Extra tools for the full test run (the layout check, fuzzing, packaging checks, window-manager
+# tests, a headless Wayland compositor).
 if [ "${TARVELLO_SETUP_RUN_ONLY:-}" != 1 ]; then
-  packages+=(clang libclang-rt-14-dev desktop-file-utils appstream dpkg-dev file openbox lintian x11-utils strace imagemagick wmctrl xdotool weston)
+  packages+=(clang-format clang libclang-rt-14-dev desktop-file-utils appstream dpkg-dev file openbox lintian x11-utils strace imagemagick wmctrl xdotool weston)
   # The accessibility bus and a client of it, for the screen-reader tests; Orca itself and the
   # speech server it talks to (its dummy voice is enough: the test reads Orca's log).
   packages+=(dbus dbus-x11 at-spi2-core python3-gi gir1.2-atspi-2.0 orca speech-dispatcher)

@@ -4,6 +4,19 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
+# The sources laid out as .clang-format has it, checked before the build so that a stray layout
+# fails at once; the files that differ are named.
+unformatted=()
+while IFS= read -r -d '' source; do
+  clang-format --dry-run --Werror "$source" >/dev/null 2>&1 || unformatted+=("$source")
+done < <(find app battle bench fuzz help odds pursuit tests \( -name '*.cpp' -o -name '*.h' \) \
+  -print0 | sort -z)
+if [ ${#unformatted[@]} -gt 0 ]; then
+  echo "clang-format: not laid out as .clang-format has it (clang-format -i lays them out):" >&2
+  printf '  %s\n' "${unformatted[@]}" >&2
+  exit 1
+fi
+
 jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"

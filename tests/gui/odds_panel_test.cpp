@@ -6,6 +6,7 @@
 #include "battle/oddsPanel.h"
 #include "odds/drive.h"
 #include "odds/exact.h"
+#include "odds/figures.h"
 #include "tests/core/fakes.h"
 #include "tests/gui/dialogs.h"
 #include "tests/gui/program.h"
@@ -64,10 +65,6 @@ std::vector<Figure> figuresOf(const QString& text) {
     return out;
 }
 
-QString shownChance(double chance) {
-    return QString::number(100 * chance, 'f', 1) + " %";
-}
-
 /// The figures shown, the words left out but for the first line's.
 std::vector<Figure> chancesOf(const QString& text) {
     std::vector<Figure> out = figuresOf(text);
@@ -79,13 +76,13 @@ std::vector<Figure> chancesOf(const QString& text) {
 /// The figures the panel should show for a battle: the search's own, worked out here.
 std::vector<Figure> expectedFigures(const Battle& b) {
     odds::Search search(b.attackerTactical, b.defenderTactical);
-    const std::vector<odds::Choice> choices = search.advise(b);
-    double best = 0;
-    for (const odds::Choice& c : choices)
-        best = std::max(best, c.chance);
-    std::vector<Figure> out{{"Best play wins", shownChance(best), false}};
-    for (const odds::Choice& c : choices)
-        out.push_back({{}, shownChance(c.chance), c.chance >= best - 1e-12});
+    std::vector<double> chances;
+    for (const odds::Choice& c : search.advise(b))
+        chances.push_back(c.chance);
+    const odds::WayFigures shown = odds::wayFigures(chances, 1, odds::Ends::signs);
+    std::vector<Figure> out{{"Attacker's best", QString::fromStdString(shown.bestFigure) + " %"}};
+    for (std::size_t i = 0; i < chances.size(); ++i)
+        out.push_back({{}, QString::fromStdString(shown.figures[i]) + " %", shown.best[i]});
     return out;
 }
 
@@ -154,14 +151,14 @@ TEST_F(OddsPanelTest, ShowsTheSearchsChancesForEveryWayOfPlaying) {
          1,
          4,
          General::attacker,
-         "Best play wins|Flank Left|Flank Right"},
+         "Attacker's best|Flank Left|Flank Right"},
         {"every kind, the general with the attacker",
          {E, FL, FR, FA, P, R},
          {FA, FL, P, R},
          3,
          3,
          General::attacker,
-         "Best play wins|Envelopment|Flank Left|Flank Right|Frontal Assault|Probe, Tarvello "
+         "Attacker's best|Envelopment|Flank Left|Flank Right|Frontal Assault|Probe, Tarvello "
          "plays as|Probe|Envelopment|Flank Left|Flank Right|Reserve as|Envelopment|Frontal "
          "Assault|Flank Left|Flank Right|Probe, Tarvello plays as|Probe|Envelopment|Flank "
          "Left|Flank Right"},
@@ -171,7 +168,7 @@ TEST_F(OddsPanelTest, ShowsTheSearchsChancesForEveryWayOfPlaying) {
          2,
          2,
          General::none,
-         "Best play wins|Flank Left|Reserve as|Envelopment|Frontal Assault|Flank Left|Flank "
+         "Attacker's best|Flank Left|Reserve as|Envelopment|Frontal Assault|Flank Left|Flank "
          "Right|Probe"},
         {"a defender with nothing to match", {FA, FA}, {E}, 3, 3, General::defender, ""},
     };
@@ -189,6 +186,58 @@ TEST_F(OddsPanelTest, ShowsTheSearchsChancesForEveryWayOfPlaying) {
                 line = line.section('\t', 0, 0).trimmed();
             EXPECT_EQ(lines.join('|'), QString::fromLatin1(row.words));
         }
+    }
+}
+
+odds::Choice way(const std::string& card, double chance) {
+    odds::Choice c;
+    c.move.card = card;
+    c.name = card;
+    c.chance = chance;
+    return c;
+}
+
+// A chance reads 100 % or 0 % only when certain, near the ends with a sign, ways tied as tied,
+// and the best mark never on one of several ways that read alike; the key speaks in words.
+TEST(OddsLines, ReadTrueNearTheEndsAndOnTies) {
+    struct Row {
+        const char* what;
+        std::vector<odds::Choice> ways;
+        const char* lines;
+        const char* spoken;
+    };
+    const Row rows[] = {
+        {"a sure win beside a near one",
+         {way(FL, 1.0), way(FR, 0.999977)},
+         "Attacker's best\t100 %|Flank Left\t100 %\tbest|Flank Right\t> 99.9 %",
+         "Best: Flank Left, 100 %"},
+        {"two near wins, told apart",
+         {way(FL, 0.9999), way(FR, 0.999977)},
+         "Attacker's best\t> 99.99 %|Flank Left\t99.99 %|Flank Right\t> 99.99 %\tbest",
+         "Best: Flank Right, more than 99.99 %"},
+        {"a tie within the rounding, a chance small but not nil",
+         {way(FL, 0.5), way(FR, 0.5 - 1e-15), way(FA, 1e-9)},
+         "Attacker's best\t50.0 %|Flank Left\t50.0 %\tbest|Flank Right\t50.0 %\tbest|Frontal "
+         "Assault\t< 0.1 %",
+         "Best: Flank Left or Flank Right, 50.0 %"},
+        {"one figure at one decimal, not tied",
+         {way(FL, 0.57254), way(FR, 0.57256), way(P, 0.9995)},
+         "Attacker's best\t> 99.9 %|Flank Left\t57.3 %|Flank Right\t57.3 %|Probe\t> 99.9 "
+         "%\tbest",
+         "Best: Probe, more than 99.9 %"},
+        {"the two best one figure at one decimal",
+         {way(FL, 0.57254), way(FR, 0.57256)},
+         "Attacker's best\t57.26 %|Flank Left\t57.25 %|Flank Right\t57.26 %\tbest",
+         "Best: Flank Right, 57.26 %"},
+        {"nothing wins",
+         {way(FL, 0.0), way(FR, 0.0)},
+         "Attacker's best\t0 %|Flank Left\t0 %\tbest|Flank Right\t0 %\tbest",
+         "Best: Flank Left or Flank Right, 0 %"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(oddsLines(row.ways, false).replace('\n', '|'), QString::fromUtf8(row.lines));
+        EXPECT_EQ(bestWords(row.ways, false), QString::fromUtf8(row.spoken));
     }
 }
 
@@ -411,18 +460,23 @@ TEST_F(OddsPanelTest, StandsInTheFreeSurfaceAndFits) {
     setPosition({E, FL, FR, FA, P, R}, {E, FA, FL, FR, P, R}, 3, 3, General::attacker);
     waitForOdds();
     EXPECT_EQ(figuresOf(text()).size(), 17U);
-    // Every line with the widest chance there is.
-    QStringList lines = text().split('\n');
-    for (QString& line : lines)
-        if (line.contains('\t'))
-            line = line.section('\t', 0, 0) + "\t100.0 %\tbest";
-    QTextCursor all(p->document());
-    all.select(QTextCursor::Document);
-    all.insertText(lines.join('\n'));
-    const QTextDocument* doc = p->document();
-    EXPECT_LE(doc->size().height(), p->viewport()->height());
-    EXPECT_LE(doc->idealWidth(), p->viewport()->width());
-    EXPECT_EQ(p->verticalScrollBar()->maximum(), 0);
+    // Every line with the widest chances there are: near an end, and two more decimals where
+    // the best and the next would read alike.
+    const QStringList shown = text().split('\n');
+    for (const char* widest : {"> 99.9 %", "< 0.1 %", "99.998 %", "100 %"}) {
+        SCOPED_TRACE(widest);
+        QStringList lines = shown;
+        for (QString& line : lines)
+            if (line.contains('\t'))
+                line = line.section('\t', 0, 0) + "\t" + widest + "\tbest";
+        QTextCursor all(p->document());
+        all.select(QTextCursor::Document);
+        all.insertText(lines.join('\n'));
+        const QTextDocument* doc = p->document();
+        EXPECT_LE(doc->size().height(), p->viewport()->height());
+        EXPECT_LE(doc->idealWidth(), p->viewport()->width());
+        EXPECT_EQ(p->verticalScrollBar()->maximum(), 0);
+    }
     // A notice wraps within the panel.
     window.menHide_Click();
     EXPECT_LE(p->document()->size().height(), p->viewport()->height());

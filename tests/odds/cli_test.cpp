@@ -181,17 +181,74 @@ TEST(CommandLine, HelpNamesTheBoundAndWhatBestPlayMeans) {
         EXPECT_TRUE(r.err.empty());
         EXPECT_NE(r.out.find("up to 10"), std::string::npos);
         EXPECT_NE(r.out.find("the first in list order on a tie"), std::string::npos);
+        // As the rules play it: the defender's empty slots never save the attacker's last card.
+        EXPECT_NE(r.out.find("attacker's last card loses whatever those slots hold"),
+                  std::string::npos);
+        EXPECT_NE(r.out.find("the exact search has three quarters of it"), std::string::npos);
     }
 }
 
-TEST(CommandLine, VersionIsTheProjects) {
+TEST(CommandLine, VersionIsTheProjectsAsTextOrJson) {
+    const Outcome text = run({"--version"});
+    EXPECT_EQ(text.status, 0);
+    EXPECT_TRUE(text.err.empty());
+    EXPECT_EQ(text.out, "tarvello-odds " TARVELLO_VERSION "\n");
     for (const auto& args :
-         std::vector<std::vector<std::string>>{{"--version"}, {"setup", "--version"}}) {
+         std::vector<std::vector<std::string>>{{"--version", "--json"}, {"--json", "--version"}}) {
         const Outcome r = run(args);
         EXPECT_EQ(r.status, 0);
         EXPECT_TRUE(r.err.empty());
-        EXPECT_EQ(r.out, "tarvello-odds " TARVELLO_VERSION "\n");
+        ASSERT_FALSE(r.out.empty());
+        EXPECT_EQ(r.out.back(), '\n');
+        EXPECT_EQ(nlohmann::json::parse(r.out), nlohmann::json::parse(R"({"command": "version",
+            "program": "tarvello-odds", "version": ")" TARVELLO_VERSION R"("})"));
     }
+}
+
+std::string repeated(const std::string& text, int times) {
+    std::string s;
+    for (int i = 0; i < times; ++i)
+        s += text;
+    return s;
+}
+
+// The version goes with no command, before or after it; an argument's quote in a message
+// is cut to its start, however long the argument, so that the one line stays readable.
+INSTANTIATE_TEST_SUITE_P(
+    VersionAndLongArguments, BadArgument,
+    testing::Values(
+        Bad{{"--version", "setup"}, "--version takes only --json, not \"setup\""},
+        Bad{{"--version", "--json", "--seed", "1"}, "--version takes only --json, not \"--seed\""},
+        Bad{{"--json", "setup"}, "the command comes first"}, Bad{{"--json"}, "a command is needed"},
+        Bad{{"--version", "--version"}, "--version is given twice"},
+        Bad{appended(setupArgs, {"--version"}), "--version goes without a command"},
+        Bad{appended(adviseArgs, {"--json", "--version"}), "--version goes without a command"},
+        Bad{with(adviseArgs, "--attacker", std::string(130000, 'F')),
+            "unknown card \"" + std::string(40, 'F') + "\"... (130000 characters)"},
+        Bad{with(adviseArgs, "--defender", "Probe," + std::string(1000, '\n')),
+            "unknown card \"" + repeated("\\n", 40) + "\"... (1000 characters)"},
+        // A character of two bytes is kept whole.
+        Bad{with(adviseArgs, "--attacker", "Probe," + repeated("\xc3\xa9", 50)),
+            "\"" + repeated("\xc3\xa9", 40) + "\"... (50 characters)"},
+        Bad{with(setupArgs, "--battles", std::string(5000, '9')),
+            "--battles: " + std::string(40, '9') + "... (5000 characters) is out of range"},
+        Bad{with(setupArgs, "--seed", std::string(300, '9')),
+            "--seed: " + std::string(40, '9') + "... (300 characters) is out of range"},
+        Bad{with(adviseArgs, "--time", std::string(300, '9')),
+            "--time: " + std::string(40, '9') + "... (300 characters) is out of range"},
+        Bad{with(setupArgs, "--" + std::string(200, 'x'), "1"),
+            "unknown option \"--" + std::string(38, 'x') + "\"... (202 characters)"}));
+
+TEST(CommandLine, ALongArgumentLeavesAShortLine) {
+    for (const std::size_t length : {41UL, 1000UL, 130000UL}) {
+        const Outcome r = run(with(adviseArgs, "--attacker", std::string(length, 'x')));
+        EXPECT_EQ(r.status, 2);
+        EXPECT_LT(r.err.size(), 200U) << r.err;
+    }
+    // Up to the limit the whole argument is quoted.
+    const Outcome whole = run(with(adviseArgs, "--attacker", std::string(40, 'x')));
+    EXPECT_NE(whole.err.find("\"" + std::string(40, 'x') + "\" (the cards"), std::string::npos)
+        << whole.err;
 }
 
 std::vector<std::string> lines(const std::string& text) {
@@ -341,6 +398,61 @@ TEST(SampledAdvice, IsLabelledWithItsIntervalsAndBattles) {
     EXPECT_EQ(j.at("choices").at(1).at("battles"), 2000);
     EXPECT_EQ(j.at("choices").at(1).at("best"), true);
     EXPECT_EQ(j.at("choices").at(0).at("best"), false);
+}
+
+// The text reads 100 % and 0 % only for what is certain, near the ends in words, and its
+// columns stay in line however wide a figure is.
+TEST(TextFigures, ReadTrueNearTheEnds) {
+    odds::AdviseRequest r;
+    r.attacker = {0, 1, 1, 1, 1, 0};
+    r.attackerRating = 3;
+    r.defenderRating = 2;
+    odds::Advised a;
+    a.advice.choices = {{{card::FlankLeft}, card::FlankLeft, 1.0},
+                        {{card::FlankRight}, card::FlankRight, 1 - 1e-9},
+                        {{card::FrontalAssault}, card::FrontalAssault, 1e-9},
+                        {{card::Probe}, card::Probe, 0.0}};
+    a.best = odds::bestOf(a.advice.choices);
+    std::ostringstream text;
+    odds::writeAdviceText(text, r, a);
+    const std::vector<std::string> shown = lines(text.str());
+    const std::vector<std::string> ways(shown.end() - 4, shown.end());
+    EXPECT_EQ(ways, (std::vector<std::string>{
+                        "  Flank Left                        100 %   best",
+                        "  Flank Right       more than 99.999999 %",
+                        "  Frontal Assault    less than 0.000001 %",
+                        "  Probe                               0 %",
+                    }))
+        << text.str();
+
+    odds::Setup setup;
+    setup.attackerCards = setup.defenderCards = 1;
+    setup.attackerRating = setup.defenderRating = 1;
+    odds::SetupFigures f;
+    f.battles = 1000000;
+    f.endings = {odds::Interval{0.9999995, 0.99999, 1}, odds::Interval{0, 0, 3.8e-6},
+                 odds::Interval{5e-7, 1e-7, 1e-5}};
+    f.pursuit[0].attacker[3] = 1e-7;
+    f.pursuit[1].loser = {0.5, 0.5};
+    std::ostringstream setupText;
+    odds::writeSetupText(setupText, setup, f);
+    const std::string out = setupText.str();
+    for (const char* figure :
+         {"  Cannot match, Attacker wins            more than 99.99 %   more than 99.99 - 100 %\n",
+          "  Unable to match, Attacker loses                      0 %   0 - less than 0.01 %\n",
+          "  No more cards to play, Attacker loses   less than 0.01 %   less than 0.01 - less than "
+          "0.01 %\n",
+          "    attacker          0        0        0 less than 0.01        0"})
+        EXPECT_NE(out.find(figure), std::string::npos) << figure << "\n" << out;
+    // Each table's figures end where its heading's names do.
+    const std::vector<std::string> all = lines(out);
+    for (std::size_t i = 0; i + 6 < all.size(); ++i) {
+        if (all[i].find("Pursuit,") == 0) {
+            for (std::size_t row = i + 2; row < i + 6; ++row)
+                EXPECT_EQ(all[row].size(), all[i + 1].size()) << all[row] << "\n" << all[i + 1];
+        }
+    }
+    EXPECT_EQ(all[4].find("share") + 6, all[5].find(" %   "));
 }
 
 // A terminal's line after the text written to it: a carriage return goes back to its start.

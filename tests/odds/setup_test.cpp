@@ -209,6 +209,26 @@ TEST(Wilson, KnownIntervals) {
     EXPECT_NEAR(half.high, 0.7634, 1e-4);
 }
 
+// Every share lies within its own interval, whatever the number of battles; none won has its
+// low end at 0 exactly, all won its high end at 1, and a share in between neither.
+TEST(Wilson, HoldsItsShareWithExactEnds) {
+    for (const std::int64_t n :
+         std::vector<std::int64_t>{1, 2, 7, 4096, 200000, 1000000000, 1LL << 53}) {
+        for (const std::int64_t hits : std::vector<std::int64_t>{0, 1, n / 3, n / 2, n - 1, n}) {
+            if (hits < 0 || hits > n)
+                continue;
+            SCOPED_TRACE(std::to_string(hits) + " of " + std::to_string(n));
+            const auto w = odds::wilson(hits, n);
+            EXPECT_LE(0, w.low);
+            EXPECT_LE(w.low, w.share);
+            EXPECT_LE(w.share, w.high);
+            EXPECT_LE(w.high, 1);
+            EXPECT_EQ(w.low == 0, hits == 0);
+            EXPECT_EQ(w.high == 1, hits == n);
+        }
+    }
+}
+
 odds::Setup small(odds::Choosing choosing, int threads) {
     odds::Setup s;
     s.attackerCards = 6;
