@@ -298,10 +298,20 @@ step("Alt+Tab back to the main window once more", ["alt+Tab"], must=[main_window
      check=nothing_stale)
 # The battle log, opened from the Play menu by keys: it opens on its newest step, and the arrow
 # keys read it a whole step at a time, however its window wraps the longer ones.
-step("F10 to the menu bar", ["F10"], must=["End."])
-step("Right to Play", ["Right"], must=["Play."])
-step("Down opens Play", ["Down"], must=["Draw."])
-step("Down to Battle Log", ["Down"] * 5, must=["Battle Log."])
+def item(name):
+    """A menu item as Orca reads it: its name, and its shortcut if it has one."""
+
+    def check(u):
+        return u == name + "." or u.startswith(name + " ")
+
+    check.what = "the item %s" % name
+    return check
+
+
+step("F10 to the menu bar", ["F10"], must=[item("End")])
+step("Right to Play", ["Right"], must=[item("Play")])
+step("Down opens Play", ["Down"], must=[item("Draw")])
+step("Down to Battle Log", ["Down"] * 5, must=[item("Battle Log")])
 step("Return opens the log on its newest step", ["Return"],
      must=[window_named("Battle Log"), "The defender cannot match: the attacker wins."])
 for words in ["The attacker rolls 1.50 against his rating 1: it decides nothing, as the defender "
@@ -309,9 +319,11 @@ for words in ["The attacker rolls 1.50 against his rating 1: it decides nothing,
     step("Up, a step back", ["Up"], must=[words],
          check=lambda spoken, words=words: None if spoken == [words] else
          "not the step alone, whole: %s" % spoken)
+# Orca itself may add its own words when it sees the clipboard change after Ctrl+C.
+ORCA_COPIED = "Copied selection to clipboard."
 step("Ctrl+C copies the step, and says so once", ["ctrl+c"], results=["1 step is copied."],
-     check=lambda spoken: None if spoken == [heard("1 step is copied.")] else
-     "more than the notice: %s" % spoken)
+     check=lambda spoken: None if [u for u in spoken if u != ORCA_COPIED] ==
+     [heard("1 step is copied.")] else "more than the notice: %s" % spoken)
 step("Return in the log copies nothing", ["Return"], quiet=1.0)
 step("Escape closes the log", ["Escape"], must=[main_window])
 key("alt+F4")
