@@ -62,7 +62,8 @@ void Teller::endScan(std::vector<std::string>& lines) {
     if (!scanning_)
         return;
     scanning_ = false;
-    // Hidden, his hand is not told by whether he could have matched a card he may not match.
+    // The attacker's last card goes unmatched whatever the defender holds: while his hand is
+    // hidden, whether he held a match is not told.
     if (!defenderShown_ && (lastCardRefused_ || attackerHolds_ == 0))
         lines.push_back("The attacker's last card cannot be matched.");
     else if (lastCardRefused_)

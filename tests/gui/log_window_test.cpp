@@ -104,12 +104,15 @@ TEST(LogWindow, NewStepsAreAppendedAndWhatWasShownStaysUntouched) {
 
 // What assistive technology is told of the log's steps.
 std::vector<QAccessible::Event> told;
+std::vector<int> focusedChildren; // the child of each focus event, -1 for the list itself
 QObject* watched = nullptr;
 
 void recordEvents(QAccessibleEvent* event) {
     if (!watched || event->object() != watched)
         return;
     told.push_back(event->type());
+    if (event->type() == QAccessible::Focus)
+        focusedChildren.push_back(event->child());
     if (event->type() == QAccessible::TableModelChanged) {
         const auto* change = static_cast<QAccessibleTableModelChangeEvent*>(event);
         if (change->modelChangeType() != QAccessibleTableModelChangeEvent::RowsInserted)
@@ -260,6 +263,18 @@ TEST(LogWindow, OpensWithTheNewestStepCurrentAndInView) {
                steps->viewport()->rect().contains(steps->visualItemRect(steps->currentItem()));
     };
     EXPECT_TRUE(QTest::qWaitFor(newestShown, 5000));
+    // Coming back to the list, a screen reader is told its current step after the list.
+    auto* copy = log.findChild<QWidget*>("cmdCopy");
+    copy->setFocus(Qt::TabFocusReason);
+    focusedChildren.clear();
+    watched = steps;
+    steps->setFocus(Qt::TabFocusReason);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(steps);
+    const int current = list->indexOfChild(list->tableInterface()->cellAt(steps->currentRow(), 0));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !focusedChildren.empty() && focusedChildren.back() == current; }, 5000));
+    watched = nullptr;
+    EXPECT_EQ(focusedChildren.front(), -1);
     // Read back to the start and closed; opened again after more steps, it is at the newest.
     QTest::keyClick(steps, Qt::Key_Home);
     log.cmdClose_Click();
