@@ -130,6 +130,8 @@ void Battle::menDraw_Click() {
     for (int i = 1; i <= defenderCount; ++i)
         lblDefenderHand.caption += CR + cards.defenderHand(i);
     lblDraw.caption += CR + std::string("Play Attacker Card");
+    if (!keepRecord)
+        return; // the hands are copied for the record alone
     const auto dealt = [](const Hand& hand, int count) {
         std::vector<std::string> slots;
         for (int i = 1; i <= count; ++i)
