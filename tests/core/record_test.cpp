@@ -492,7 +492,72 @@ std::optional<Ending> endingInCaption(const std::string& caption) {
         return Ending::attackerCannotMatch;
     return std::nullopt;
 }
+
+// Random answers to the draw's questions, the same for each of `questions`.
+void answerADraw(std::mt19937_64& choices, std::initializer_list<ScriptedQuestions*> questions) {
+    const std::vector<std::string> entries = {
+        std::to_string(1 + choices() % 20), std::to_string(1 + choices() % 6),
+        std::to_string(1 + choices() % 20), std::to_string(choices() % 7)};
+    const bool withAttacker = choices() % 3 == 0, withDefender = choices() % 2 == 0;
+    for (auto* q : questions) {
+        q->entries.assign(entries.begin(), entries.end());
+        q->answers = {withAttacker, withDefender};
+    }
+}
+
+// What the attacker sees of a record: the defender's hand as dealt, the slots of his hand and
+// every slot that did not match are wiped out, and each scan of his hand keeps one step only,
+// the match if there was one.
+Record publicPlay(const Record& record) {
+    Record seen;
+    for (const Step& s : record) {
+        if (const auto* d = std::get_if<Drawn>(&s)) {
+            Drawn drawn = *d;
+            drawn.defenderHand.clear();
+            seen.push_back(drawn);
+        } else if (const auto* t = std::get_if<SlotTested>(&s)) {
+            const bool matched =
+                t->result == SlotTest::matched || t->result == SlotTest::generalsProbe;
+            SlotTested wiped{0, matched ? t->card : "", t->against,
+                             matched ? t->result : SlotTest::differs};
+            if (std::holds_alternative<SlotTested>(seen.back()))
+                seen.back() = wiped; // the same scan
+            else
+                seen.push_back(wiped);
+        } else {
+            seen.push_back(s);
+        }
+    }
+    return seen;
+}
 } // namespace
+
+TEST(Record, TheHiddenHandIsToldNoMoreThanThePlayShows) {
+    // Seeded battles, random picks: after every pick the log told with the hand hidden is the
+    // same as the log of the public play alone; with the hand shown it tells more.
+    std::mt19937_64 choices(2027);
+    int toldMore = 0;
+    for (int battle = 0; battle < 1000; ++battle) {
+        Cards cards;
+        Dice dice(choices());
+        ScriptedQuestions questions;
+        CountingPursuit pursuit;
+        Battle b(cards, dice, questions, pursuit);
+        b.buildDeck();
+        answerADraw(choices, {&questions});
+        b.menDraw_Click();
+        while (b.cmbAttacker.enabled && b.cmbAttacker.count() > 0) {
+            b.frame1 = reserveWays[choices() % reserveWays.size()].option;
+            b.tarvelloOption = probeWays[choices() % probeWays.size()].option;
+            b.cmbAttacker.currentIndex = static_cast<int>(choices() % b.cmbAttacker.items.size());
+            b.cmbAttacker_Click();
+            const Record seen = publicPlay(b.record);
+            ASSERT_EQ(tellRecord(b.record, false), tellRecord(seen, false)) << "battle " << battle;
+            toldMore += tellRecord(b.record, true) != tellRecord(seen, true);
+        }
+    }
+    EXPECT_GT(toldMore, 0);
+}
 
 TEST(Record, NeverDisagreesWithTheCaptions) {
     // Seeded battles with random picks and options, played on until the list is disabled or
@@ -511,14 +576,7 @@ TEST(Record, NeverDisagreesWithTheCaptions) {
         twin.keepRecord = false;
         b.buildDeck();
         twin.buildDeck();
-        const std::vector<std::string> entries = {
-            std::to_string(1 + choices() % 20), std::to_string(1 + choices() % 6),
-            std::to_string(1 + choices() % 20), std::to_string(choices() % 7)};
-        const bool withAttacker = choices() % 3 == 0, withDefender = choices() % 2 == 0;
-        for (auto* q : {&questions, &twinQuestions}) {
-            q->entries.assign(entries.begin(), entries.end());
-            q->answers = {withAttacker, withDefender};
-        }
+        answerADraw(choices, {&questions, &twinQuestions});
         b.menDraw_Click();
         twin.menDraw_Click();
         std::optional<Ending> first;
