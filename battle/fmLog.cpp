@@ -8,6 +8,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QAction>
 #include <QBoxLayout>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -20,7 +21,6 @@
 #include <QShortcut>
 #include <QTimer>
 #include <algorithm>
-#include <functional>
 
 namespace {
 // Its face in the window's blue, which the window's palette gives it.
@@ -54,21 +54,14 @@ QAccessibleInterface* windowInterface(const QString& className, QObject* object)
     return nullptr;
 }
 
-// The steps, one an item, wrapped to the width of the list. Ctrl+C copies the steps selected
-// (the current one, as the arrow keys select it), in their order; Return does nothing here,
-// where it would otherwise reach the window's buttons.
+// The steps, one an item, wrapped to the width of the list. Return does nothing here, where it
+// would otherwise reach the window's buttons.
 class StepList : public QListWidget {
   public:
     using QListWidget::QListWidget;
-    std::function<void()> copySelected;
 
   protected:
     void keyPressEvent(QKeyEvent* event) override {
-        if (event->matches(QKeySequence::Copy)) {
-            copySelected();
-            event->accept();
-            return;
-        }
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
             event->accept();
             return;
@@ -121,8 +114,7 @@ fmLog::fmLog(QWidget* owner) : QDialog(owner) {
 
     // The steps keep the toolkit's own background, which they read best against, every other
     // one on a pale blue, so that a step wrapped onto a second line still reads as one.
-    auto* steps = new StepList(this);
-    lstLog = steps;
+    lstLog = new StepList(this);
     lstLog->setObjectName(QStringLiteral("lstLog"));
     lstLog->setAccessibleName(QStringLiteral("Battle log"));
     QPalette base = QGuiApplication::palette();
@@ -139,7 +131,21 @@ fmLog::fmLog(QWidget* owner) : QDialog(owner) {
     lstLog->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lstLog->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lstLog->setDragEnabled(false);
-    steps->copySelected = [this] { copySteps(); };
+    // Its menu and keys, as a text's: Copy takes the steps selected (the current one, as the
+    // arrow keys select it), in their order.
+    const auto command = [this](const char* name, const char* caption, QKeySequence keys) {
+        auto* action = new QAction(QString::fromLatin1(caption), lstLog);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(keys);
+        action->setShortcutContext(Qt::WidgetShortcut);
+        lstLog->addAction(action);
+        return action;
+    };
+    connect(command("actCopySteps", "Copy", QKeySequence::Copy), &QAction::triggered, this,
+            &fmLog::copySteps);
+    connect(command("actSelectAll", "Select All", QKeySequence::SelectAll), &QAction::triggered,
+            lstLog, &QListWidget::selectAll);
+    lstLog->setContextMenuPolicy(Qt::ActionsContextMenu);
 
     // What was copied, until the log changes.
     lblCopied = new QLabel(this);

@@ -36,7 +36,7 @@ class fmLog : public QDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    /// Ctrl+C in the list: the steps selected, in their order.
+    /// Copy in the list's menu, or Ctrl+C: the steps selected, in their order.
     void copySteps();
     void copied(const QString& text, const QString& said);
 

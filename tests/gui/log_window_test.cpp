@@ -318,6 +318,19 @@ TEST(LogWindow, CopyCtrlShiftCAndCtrlAThenCtrlCCopyTheWholeLogAndSaySo) {
              QTest::keyClick(steps, Qt::Key_C, Qt::ControlModifier);
          },
          "Round 1 one\n", "1 step is copied."},
+        {"the list's own menu: Select All, then Copy",
+         [&] {
+             const auto menu = steps->actions();
+             ASSERT_EQ(menu.size(), 2);
+             EXPECT_EQ(menu[0]->text(), "Copy");
+             EXPECT_EQ(menu[0]->shortcut(), QKeySequence(QKeySequence::Copy));
+             EXPECT_EQ(menu[1]->text(), "Select All");
+             EXPECT_EQ(steps->contextMenuPolicy(), Qt::ActionsContextMenu);
+             QTest::keyClick(steps, Qt::Key_Home);
+             menu[1]->trigger();
+             menu[0]->trigger();
+         },
+         whole, "3 steps are copied."},
         {"two steps, by Shift and the arrow keys",
          [&] {
              QTest::keyClick(steps, Qt::Key_Home);
