@@ -96,10 +96,13 @@ std::vector<std::string> Teller::tell(const Step& s, std::vector<std::string>* h
                         ", rating " + number(d->defenderRating) + "; Tarvello is with " + general +
                         ".");
         attackerHolds_ = d->attackerCards;
-        if (!d->attackerHand.empty())
+        // The hands, one line each whether the defender's is shown or not: told anew in the
+        // other view, every step keeps its line.
+        if (!d->attackerHand.empty()) {
             lines.push_back(handWords("attacker", d->attackerHand));
-        if (defenderShown_ && !d->defenderHand.empty())
-            lines.push_back(handWords("defender", d->defenderHand));
+            lines.push_back(defenderShown_ ? handWords("defender", d->defenderHand)
+                                           : "The defender's hand is hidden.");
+        }
     } else if (const auto* p = std::get_if<step::AttackerPlayed>(&s)) {
         newPass();
         if (attackerHolds_ > 0)

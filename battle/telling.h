@@ -12,7 +12,7 @@
 ///
 /// While the defender's hand is hidden the words tell no more of it than the play has shown:
 /// no slot of his, not his hand as dealt, and not whether he could have matched the attacker's
-/// last card.
+/// last card. Hidden or shown, a record is told in as many lines, each step in the same place.
 class Teller {
   public:
     explicit Teller(bool defenderShown = false) : defenderShown_(defenderShown) {}

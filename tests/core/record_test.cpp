@@ -244,8 +244,8 @@ TEST(Record, TellsAPickInPlainWords) {
     EXPECT_EQ(tellRecord(record, true), shown);
     // Hidden, his hand as dealt and the slot he matched from are not told.
     std::vector<std::string> hidden = shown;
-    hidden.erase(hidden.begin() + 2);
-    hidden[3] = "The defender matches Envelopment with Tarvello's Probe.";
+    hidden[2] = "The defender's hand is hidden.";
+    hidden[4] = "The defender matches Envelopment with Tarvello's Probe.";
     EXPECT_EQ(tellRecord(record, false), hidden);
 }
 

@@ -494,7 +494,8 @@ TEST_F(BattleLogTest, TellsAScriptedBattleLineByLineAsItIsPlayed) {
     const QStringList drawn = {
         "Drawn: attacker 3 cards, rating 2; defender 3 cards, rating 3; Tarvello is with "
         "neither side.",
-        "The attacker's hand as dealt: Flank Left, Probe, Reserve."};
+        "The attacker's hand as dealt: Flank Left, Probe, Reserve.",
+        "The defender's hand is hidden."};
     EXPECT_EQ(lines(), drawn);
 
     // From here on every change only adds to the end.
@@ -564,17 +565,25 @@ TEST_F(BattleLogTest, ViewAndHideDefenderTellTheLogAnewInTheirView) {
     EXPECT_EQ(defenderSlots(hidden), QStringList());
     EXPECT_FALSE(hidden.join('\n').contains("could match"));
 
-    // Shown, the hand as dealt and every slot he played from, in the steps already written.
-    stepsOf(log())->setCurrentRow(3);
+    // Shown, the hand as dealt and every slot he played from, in the steps already written;
+    // each step keeps its place, and the current one stays current.
+    stepsOf(log())->setCurrentRow(4, QItemSelectionModel::ClearAndSelect);
+    ASSERT_EQ(stepsOf(log())->currentItem()->text(),
+              "The defender matches Flank Left with his Flank Left.");
+    Changes changes(stepsOf(log()));
     window.menDef_Click();
+    EXPECT_TRUE(changes.inserted.empty());
+    EXPECT_TRUE(changes.removed.empty());
     const QStringList shown = lines();
-    EXPECT_EQ(shown.size(), hidden.size() + 1);
+    ASSERT_EQ(shown.size(), hidden.size());
+    EXPECT_EQ(hidden[2], "The defender's hand is hidden.");
     EXPECT_EQ(shown[2], "The defender's hand as dealt: Flank Left, Frontal Assault, Probe.");
     EXPECT_EQ(defenderSlots(shown),
               QStringList{"The defender matches Flank Left with his Flank Left (slot 1)."});
     EXPECT_TRUE(shown.contains("The defender could match Frontal Assault, but the attacker's last "
                                "card cannot be matched."));
-    EXPECT_EQ(stepsOf(log())->currentRow(), 3);
+    EXPECT_EQ(stepsOf(log())->currentItem()->text(),
+              "The defender matches Flank Left with his Flank Left (slot 1).");
 
     // Hidden again, none of it stays.
     window.menHide_Click();
@@ -587,27 +596,27 @@ TEST_F(BattleLogTest, ClearAndANewDrawStartItAfreshAndAClosedLogCatchesUp) {
     random.add({face(2), face(5), (3.5 - 1) / 6});
     pickFirst();
     openLog(); // opened in the middle: the battle so far
-    EXPECT_EQ(lines().size(), 9);
+    EXPECT_EQ(lines().size(), 10);
     EXPECT_TRUE(lines()[0].startsWith("Drawn:"));
 
     child<QAction>("menClear")->trigger();
     EXPECT_EQ(log()->text(), "");
 
     drawBattle();
-    EXPECT_EQ(lines().size(), 2);
+    EXPECT_EQ(lines().size(), 3);
     random.add({face(2), face(5), (3.5 - 1) / 6});
     pickFirst();
-    EXPECT_EQ(lines().size(), 9);
+    EXPECT_EQ(lines().size(), 10);
     drawBattle(); // no Clear: the draw starts it afresh too
-    EXPECT_EQ(lines().size(), 2);
+    EXPECT_EQ(lines().size(), 3);
 
     // Closed, it still follows, and shows the battle so far when it comes back.
     log()->cmdClose_Click();
     random.add({face(2), face(5), (3.5 - 1) / 6});
     pickFirst();
     window.menLog_Click();
-    EXPECT_EQ(lines().size(), 9);
-    EXPECT_EQ(lines()[2], "Round 1: the attacker plays Flank Left.");
+    EXPECT_EQ(lines().size(), 10);
+    EXPECT_EQ(lines()[3], "Round 1: the attacker plays Flank Left.");
 
     // A draw given up at its first prompt leaves the log empty, as the battle is.
     Dialogs dialogs({"<cancel>"});
