@@ -90,6 +90,28 @@ class StepList : public QListWidget {
         QAccessible::updateAccessibility(&focus);
     }
 };
+// The steps keep the toolkit's own background, which they read best against, every other one
+// on a pale blue, so that a step wrapped onto a second line still reads as one.
+QListWidget* stepList(QWidget* parent) {
+    auto* steps = new StepList(parent);
+    steps->setObjectName(QStringLiteral("lstLog"));
+    steps->setAccessibleName(QStringLiteral("Battle log"));
+    QPalette base = QGuiApplication::palette();
+    base.setColor(QPalette::AlternateBase, QColor(228, 228, 255));
+    steps->setPalette(base);
+    steps->setFont(captionFont());
+    steps->setAlternatingRowColors(true);
+    steps->setWordWrap(true);
+    steps->setTextElideMode(Qt::ElideNone);
+    steps->setUniformItemSizes(false);
+    steps->setResizeMode(QListView::Adjust);
+    steps->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    steps->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    steps->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    steps->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    steps->setDragEnabled(false);
+    return steps;
+}
 } // namespace
 
 fmLog::fmLog(QWidget* owner) : QDialog(owner) {
@@ -112,25 +134,7 @@ fmLog::fmLog(QWidget* owner) : QDialog(owner) {
     setPalette(background);
     setFont(captionFont());
 
-    // The steps keep the toolkit's own background, which they read best against, every other
-    // one on a pale blue, so that a step wrapped onto a second line still reads as one.
-    lstLog = new StepList(this);
-    lstLog->setObjectName(QStringLiteral("lstLog"));
-    lstLog->setAccessibleName(QStringLiteral("Battle log"));
-    QPalette base = QGuiApplication::palette();
-    base.setColor(QPalette::AlternateBase, QColor(228, 228, 255));
-    lstLog->setPalette(base);
-    lstLog->setFont(captionFont());
-    lstLog->setAlternatingRowColors(true);
-    lstLog->setWordWrap(true);
-    lstLog->setTextElideMode(Qt::ElideNone);
-    lstLog->setUniformItemSizes(false);
-    lstLog->setResizeMode(QListView::Adjust);
-    lstLog->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    lstLog->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    lstLog->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    lstLog->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lstLog->setDragEnabled(false);
+    lstLog = stepList(this);
     // Its menu and keys, as a text's: Copy takes the steps selected (the current one, as the
     // arrow keys select it), in their order.
     const auto command = [this](const char* name, const char* caption, QKeySequence keys) {
