@@ -4,18 +4,12 @@
 #include "entry.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace {
 // Where the general's once-per-battle probe stands: with the attacker, with the defender, or
 // nowhere (no general, or his probe is spent).
-const std::string withAttacker = "a", withDefender = "d", noGeneral = "x";
-// What the reset leaves in a slot: no card.
-const std::string resetSlot = "0";
-
-// The defender's roll, a whole number 1 to 6.
-int wholeRoll(double r) {
-    return static_cast<int>(r * 6 + 1);
-}
+constexpr GeneralSide withAttacker = GeneralSide::attacker, withDefender = GeneralSide::defender;
 } // namespace
 
 Battle::Battle(Cards& c, RandomSource& random, Questions& questions, PursuitDisplay& pursuit)
@@ -30,7 +24,7 @@ template <typename Build> void Battle::sayCard(std::optional<Ending> ending, Bui
 }
 
 void Battle::showPursuit() {
-    pursuitShown_ = true;
+    pursuitShown = true;
     pursuit_.showPursuit();
 }
 
@@ -49,29 +43,19 @@ void Battle::Form_Load() {
 }
 
 void Battle::buildDeck() {
-    for (int p = 1; p <= 48; ++p) {
-        if (p <= 12)
-            deck(p) = card::FrontalAssault;
-        else if (p <= 21)
-            deck(p) = card::FlankLeft;
-        else if (p <= 30)
-            deck(p) = card::FlankRight;
-        else if (p <= 38)
-            deck(p) = card::Probe;
-        else if (p <= 44)
-            deck(p) = card::Envelopment;
-        else
-            deck(p) = card::Reserve;
-    }
+    int p = 1;
+    for (const DeckGroup& g : deckMakeUp)
+        for (int n = 0; n < g.copies; ++n)
+            deck(p++) = g.card;
 }
 
 void Battle::menClear_Click() {
     // A count typed out of range is stored before its prompt comes back, so it may exceed
     // the hand: the reset stops at the last slot.
     for (int i = 1; i <= std::min<int>(attackerCount, Hand::size); ++i)
-        cards.attackerHand(i) = resetSlot;
+        cards.attackerHand(i) = Card::cleared;
     for (int i = 1; i <= std::min<int>(defenderCount, Hand::size); ++i)
-        cards.defenderHand(i) = resetSlot;
+        cards.defenderHand(i) = Card::cleared;
     cards.roundNumber = 0;
     lblDefenderHand.caption.clear();
     lblCard.caption.clear();
@@ -84,24 +68,24 @@ void Battle::menClear_Click() {
     generalSide = noGeneral;
 }
 
-bool Battle::askNumber(const char* prompt, const char* title, int low, int high,
+bool Battle::askNumber(const char* prompt, const char* title, DrawRange range,
                        std::int16_t& stored) {
     for (;;) {
         const auto value = readEntry(questions_.inputBox(prompt, title, "1"));
         if (!value)
             return false;
         stored = *value;
-        if (stored >= low && stored <= high)
+        if (stored >= range.low && stored <= range.high)
             return true;
     }
 }
 
 void Battle::menDraw_Click() {
     menClear_Click();
-    if (!askNumber("How Many Attacker cards", "Attacker", 1, 20, attackerCount) ||
-        !askNumber("Attacker Tactical Rating", "Attacker", 1, 6, attackerTactical) ||
-        !askNumber("How Many Defender Cards", "Defender", 1, 20, defenderCount) ||
-        !askNumber("Defender Tactical Rating", "Defender", 0, 6, defenderTactical))
+    if (!askNumber("How Many Attacker cards", "Attacker", attackerCardsRange, attackerCount) ||
+        !askNumber("Attacker Tactical Rating", "Attacker", attackerRatingRange, attackerTactical) ||
+        !askNumber("How Many Defender Cards", "Defender", defenderCardsRange, defenderCount) ||
+        !askNumber("Defender Tactical Rating", "Defender", defenderRatingRange, defenderTactical))
         return;
 
     if (questions_.yesNo("Is Tarvello with the Attacker", "Attacker")) {
@@ -110,11 +94,34 @@ void Battle::menDraw_Click() {
     } else if (questions_.yesNo("Is Tarvello with the Defender", "Defender")) {
         generalSide = withDefender;
     }
+    deal();
+}
 
-    lblDraw.caption =
-        "Attacker Hand " + numberText(attackerCount) + " Defender Hand" + numberText(defenderCount);
-    lblDraw.caption += CR + std::string("Attacker Tactical ") + numberText(attackerTactical) +
-                       " Defender Tactical " + numberText(defenderTactical);
+void Battle::drawAs(const DrawAnswers& a) {
+    const auto within = [](int n, DrawRange r) { return n >= r.low && n <= r.high; };
+    if (!within(a.attackerCards, attackerCardsRange) ||
+        !within(a.attackerRating, attackerRatingRange) ||
+        !within(a.defenderCards, defenderCardsRange) ||
+        !within(a.defenderRating, defenderRatingRange))
+        throw std::invalid_argument("a draw beyond the prompts' ranges");
+    menClear_Click();
+    attackerCount = static_cast<std::int16_t>(a.attackerCards);
+    attackerTactical = static_cast<std::int16_t>(a.attackerRating);
+    defenderCount = static_cast<std::int16_t>(a.defenderCards);
+    defenderTactical = static_cast<std::int16_t>(a.defenderRating);
+    if (a.general == withAttacker)
+        fraTarvelloEnabled = true;
+    generalSide = a.general;
+    deal();
+}
+
+void Battle::deal() {
+    if (writeCaptions) {
+        lblDraw.caption = "Attacker Hand " + numberText(attackerCount) + " Defender Hand" +
+                          numberText(defenderCount);
+        lblDraw.caption += CR + std::string("Attacker Tactical ") + numberText(attackerTactical) +
+                           " Defender Tactical " + numberText(defenderTactical);
+    }
     shuffle();
 
     for (int i = 1; i <= attackerCount + defenderCount; ++i) {
@@ -127,21 +134,20 @@ void Battle::menDraw_Click() {
     for (int i = 1; i <= attackerCount; ++i)
         cmbAttacker.addItem(cards.attackerHand(i));
     sortHand(cards.defenderHand, defenderCount);
-    for (int i = 1; i <= defenderCount; ++i)
-        lblDefenderHand.caption += CR + cards.defenderHand(i);
-    lblDraw.caption += CR + std::string("Play Attacker Card");
+    if (writeCaptions) {
+        for (int i = 1; i <= defenderCount; ++i)
+            lblDefenderHand.caption += CR + nameOf(cards.defenderHand(i));
+        lblDraw.caption += CR + std::string("Play Attacker Card");
+    }
     if (!keepRecord)
         return; // the hands are copied for the record alone
     const auto dealt = [](const Hand& hand, int count) {
-        std::vector<std::string> slots;
+        std::vector<Card> slots;
         for (int i = 1; i <= count; ++i)
             slots.push_back(hand(i));
         return slots;
     };
-    note(step::Drawn{attackerCount, attackerTactical, defenderCount, defenderTactical,
-                     generalSide == withAttacker   ? GeneralSide::attacker
-                     : generalSide == withDefender ? GeneralSide::defender
-                                                   : GeneralSide::none,
+    note(step::Drawn{attackerCount, attackerTactical, defenderCount, defenderTactical, generalSide,
                      dealt(cards.attackerHand, attackerCount),
                      dealt(cards.defenderHand, defenderCount)});
 }
@@ -154,30 +160,33 @@ void Battle::shuffle() {
 }
 
 void sortHand(Hand& hand, int count) {
-    for (int a = 1; a <= count - 1; ++a)
-        for (int b = a + 1; b <= count; ++b)
-            if (hand(a) > hand(b))
-                std::swap(hand(a), hand(b));
+    // What the draw's exchanges of pairs come to: the slots in ascending order of their
+    // codes, which is their names' character-code order.
+    const std::span<Card> slots = hand.first(count);
+    std::array<int, 8> each{};
+    for (const Card c : slots)
+        ++each[static_cast<std::size_t>(c)];
+    auto to = slots.begin();
+    for (std::size_t code = 0; code < each.size(); ++code)
+        to = std::fill_n(to, each[code], static_cast<Card>(code));
 }
 
 void Battle::rebuildAttackerList() {
-    cmbAttacker.clear();
-    for (int i = 1; i <= attackerCount; ++i)
-        if (!cards.attackerHand(i).empty())
-            cmbAttacker.addItem(cards.attackerHand(i));
+    cmbAttacker.listHeld(cards.attackerHand.first(attackerCount));
 }
 
 void Battle::AttackerPlay() {
-    const std::string picked = cmbAttacker.text();
-    if (picked.empty())
+    const Card picked = cmbAttacker.text();
+    if (picked == Card::none)
         return;
     cards.attackerCard = picked;
     cards.roundNumber += 1;
-    sayCard(std::nullopt,
-            [&] { return "Round " + numberText(cards.roundNumber) + " Attacker plays " + picked; });
+    sayCard(std::nullopt, [&] {
+        return "Round " + numberText(cards.roundNumber) + " Attacker plays " + nameOf(picked);
+    });
     for (int i = 1; i <= attackerCount; ++i) {
         if (cards.attackerHand(i) == picked) {
-            cards.attackerHand(i).clear();
+            cards.attackerHand(i) = Card::none;
             break;
         }
     }
@@ -198,13 +207,13 @@ void Battle::AttackerPlay() {
 
 void Battle::reservePlayAs() {
     // No option chosen: it stays a Reserve.
-    if (const std::string* as = cardOf(frame1))
+    if (const std::optional<Card> as = cardOf(frame1))
         cards.attackerCard = *as;
 }
 
 void Battle::generalProbeAs() {
     // Only the three conversions are called on: none chosen, it stays a Probe.
-    if (const std::string* as = cardOf(tarvelloOption))
+    if (const std::optional<Card> as = cardOf(tarvelloOption))
         cards.attackerCard = *as;
     fraTarvelloEnabled = false;
     generalSide = noGeneral;
@@ -212,36 +221,23 @@ void Battle::generalProbeAs() {
 
 void Battle::defenderPlay() {
     // The counting rule: the bar rises with each group met, and the card taken last is played.
-    int envelopments = 0, flankLefts = 0, flankRights = 0, frontals = 0, probes = 0, reserves = 0,
-        bar = 0;
-    for (int k = 1; k <= defenderCount; ++k) {
-        const std::string& slot = cards.defenderHand(k);
-        int* count = nullptr;
+    std::array<int, 8> met{};
+    int bar = 0;
+    for (const Card slot : cards.defenderHand.first(defenderCount)) {
+        int& count = met[static_cast<std::size_t>(slot)];
         if (slot == card::Envelopment) {
-            ++envelopments;
-            if (bar <= envelopments) {
-                bar += envelopments;
+            ++count;
+            if (bar <= count) {
+                bar += count;
                 defenderCard = slot;
             }
-            continue;
-        }
-        if (slot == card::Reserve) {
-            ++reserves;
-            if (bar < reserves) {
+        } else if (slot == card::Reserve) {
+            ++count;
+            if (bar < count) {
                 ++bar;
                 defenderCard = slot;
             }
-            continue;
-        }
-        if (slot == card::FlankLeft)
-            count = &flankLefts;
-        else if (slot == card::FlankRight)
-            count = &flankRights;
-        else if (slot == card::FrontalAssault)
-            count = &frontals;
-        else if (slot == card::Probe)
-            count = &probes;
-        if (count && bar <= ++*count) {
+        } else if (slot != Card::none && slot != Card::cleared && bar <= ++count) {
             ++bar;
             defenderCard = slot;
         }
@@ -249,7 +245,7 @@ void Battle::defenderPlay() {
 
     for (int k = 1; k <= defenderCount; ++k) {
         if (cards.defenderHand(k) == defenderCard) {
-            cards.defenderHand(k).clear();
+            cards.defenderHand(k) = Card::none;
             break;
         }
     }
@@ -261,14 +257,14 @@ void Battle::defenderPlay() {
     played.countsAs = defenderCard;
     note(std::move(played));
     sayCard(std::nullopt, [&] {
-        return "Round " + numberText(cards.roundNumber) + "defender plays " + defenderCard;
+        return "Round " + numberText(cards.roundNumber) + "defender plays " + nameOf(defenderCard);
     });
 }
 
 void Battle::match() {
     cardMatched = 0;
     for (int i = 1; i <= attackerCount; ++i) {
-        std::string& slot = cards.attackerHand(i);
+        Card& slot = cards.attackerHand(i);
         bool generalsProbe = false;
         if (slot == defenderCard || slot == card::Reserve)
             cardMatched = 1;
@@ -282,10 +278,10 @@ void Battle::match() {
             note(step::AttackerAnswered{i, slot, defenderCard, generalsProbe});
             sayCard(std::nullopt, [&] {
                 return "Round  " + numberText(cards.roundNumber) + " Attacker matches " +
-                       defenderCard + " Attacker to play";
+                       nameOf(defenderCard) + " Attacker to play";
             });
             cards.attackerCard = slot;
-            slot.clear();
+            slot = Card::none;
             rebuildAttackerList();
             return;
         }
@@ -293,7 +289,7 @@ void Battle::match() {
     note(step::AttackerFailed{defenderCard});
     sayCard(Ending::attackerCannotMatch, [&] {
         return "Round  " + numberText(cards.roundNumber) + "  " + "Unable to match " +
-               defenderCard + " Attacker loses";
+               nameOf(defenderCard) + " Attacker loses";
     });
     cards.decidingCard = defenderCard;
     showPursuit();
@@ -302,7 +298,7 @@ void Battle::match() {
 
 bool Battle::defenderHoldsCard() const {
     for (int k = 1; k <= defenderCount; ++k)
-        if (!cards.defenderHand(k).empty())
+        if (cards.defenderHand(k) != Card::none)
             return true;
     return false;
 }
@@ -310,88 +306,133 @@ bool Battle::defenderHoldsCard() const {
 void Battle::defenderMatches(int k) {
     defenderCard = cards.defenderHand(k);
     sayCard(std::nullopt, [&] {
-        return "Round  " + numberText(cards.roundNumber) + " Card " + defenderCard +
+        return "Round  " + numberText(cards.roundNumber) + " Card " + nameOf(defenderCard) +
                " matched play again";
     });
     cmbDefender.addItem(defenderCard);
-    cards.defenderHand(k).clear();
-
+    cards.defenderHand(k) = Card::none;
     // The defender's initiative: a die at every test, and an Envelopment keeps it regardless.
-    for (;;) {
-        const int roll = wholeRoll(random_.next());
-        const bool seizes =
-            cardMatched == 1 && (defenderCard == card::Envelopment || roll <= defenderTactical);
-        // A defender with no card left cannot counter-play: its initiative ends here.
-        const bool holds = seizes && defenderHoldsCard();
-        note(step::DefenderRoll{roll, defenderTactical, defenderCard,
-                                cardMatched != 1                    ? step::Seize::over
-                                : !seizes                           ? step::Seize::fails
-                                : !holds                            ? step::Seize::noCards
-                                : defenderCard == card::Envelopment ? step::Seize::envelopment
-                                                                    : step::Seize::seizes});
-        if (!holds)
-            break;
-        defenderPlay();
-        match();
-        if (defenderCard == card::Envelopment &&
-            (cards.attackerCard == card::Envelopment || cards.attackerCard == card::Reserve)) {
-            // Noted only after an answer: a failed answer has ended the exchange already.
-            if (cardMatched == 1)
-                note(step::InitiativeEnds{defenderCard, cards.attackerCard});
-            cardMatched = 0;
-        }
+    awaiting = PickRoll::defender;
+}
+
+void Battle::defenderRolls(double r) {
+    const int roll = defenderRoll(r);
+    const bool seizes =
+        cardMatched == 1 && (defenderCard == card::Envelopment || roll <= defenderTactical);
+    // A defender with no card left cannot counter-play: its initiative ends here.
+    const bool holds = seizes && defenderHoldsCard();
+    note(step::DefenderRoll{roll, defenderTactical, defenderCard,
+                            cardMatched != 1                    ? step::Seize::over
+                            : !seizes                           ? step::Seize::fails
+                            : !holds                            ? step::Seize::noCards
+                            : defenderCard == card::Envelopment ? step::Seize::envelopment
+                                                                : step::Seize::seizes});
+    if (!holds) {
+        awaiting = PickRoll::attacker;
+        return;
+    }
+    defenderPlay();
+    match();
+    if (defenderCard == card::Envelopment &&
+        (cards.attackerCard == card::Envelopment || cards.attackerCard == card::Reserve)) {
+        // Noted only after an answer: a failed answer has ended the exchange already.
+        if (cardMatched == 1)
+            note(step::InitiativeEnds{defenderCard, cards.attackerCard});
+        cardMatched = 0;
     }
 }
 
 void Battle::cmbAttacker_Click() {
-    pursuitShown_ = false;
+    beginPick();
+    while (awaiting != PickRoll::none)
+        rollPick(random_.next());
+}
+
+void Battle::beginPick() {
+    pursuitShown = false;
     cardMatched = 0;
-    for (;;) {
-        AttackerPlay();
+    attackerPasses();
+}
 
-        for (int k = 1; k <= defenderCount; ++k) {
-            const std::string& slot = cards.defenderHand(k);
-            step::SlotTest test = slot.empty() ? step::SlotTest::empty : step::SlotTest::differs;
-            if (!slot.empty() && (slot == card::Reserve || slot == cards.attackerCard)) {
-                cardMatched = 1;
-                test = step::SlotTest::matched;
-            } else if (probeAnswers(cards.attackerCard) && slot == card::Probe &&
-                       generalSide == withDefender) {
-                generalSide = noGeneral;
-                cardMatched = 1;
-                test = step::SlotTest::generalsProbe;
-            } else {
-                cardMatched = 0;
-            }
-            const bool matches = cardMatched == 1 && cmbAttacker.count() >= 1;
-            note(step::SlotTested{k, slot, cards.attackerCard,
-                                  cardMatched == 1 && !matches ? step::SlotTest::lastCard : test});
-            if (matches) {
-                defenderMatches(k);
-                break;
-            }
-            sayCard(Ending::defenderCannotMatch, [&] {
-                return "Round " + numberText(cards.roundNumber) + " Cannot match " +
-                       cards.attackerCard + ", Attacker wins";
-            });
-            cards.decidingCard = cards.attackerCard;
+void Battle::rollPick(double r) {
+    if (awaiting == PickRoll::defender)
+        defenderRolls(r);
+    else
+        attackerRolls(r);
+}
+
+void Battle::attackerPasses() {
+    AttackerPlay();
+    // The attacker's roll follows, unless a match hands the initiative to the defender first.
+    awaiting = PickRoll::attacker;
+    for (int k = 1; k <= defenderCount; ++k) {
+        const Card slot = cards.defenderHand(k);
+        const bool empty = slot == Card::none;
+        step::SlotTest test = empty ? step::SlotTest::empty : step::SlotTest::differs;
+        if (!empty && (slot == card::Reserve || slot == cards.attackerCard)) {
+            cardMatched = 1;
+            test = step::SlotTest::matched;
+        } else if (probeAnswers(cards.attackerCard) && slot == card::Probe &&
+                   generalSide == withDefender) {
+            generalSide = noGeneral;
+            cardMatched = 1;
+            test = step::SlotTest::generalsProbe;
+        } else {
+            cardMatched = 0;
         }
-
-        // The attacker keeps the initiative on a roll of his own, not rounded down.
-        const double s = static_cast<float>(random_.next() * 6 + 1);
-        const bool may =
-            cardMatched == 1 && cmbAttacker.count() >= 1 && cards.attackerCard != defenderCard;
-        const bool keeps =
-            may && (cards.attackerCard == card::Envelopment || s <= attackerTactical);
-        note(step::AttackerRoll{s, attackerTactical, cards.attackerCard,
-                                !may                                      ? step::Keep::over
-                                : cards.attackerCard == card::Envelopment ? step::Keep::envelopment
-                                : keeps                                   ? step::Keep::keeps
-                                                                          : step::Keep::fails});
-        if (!keeps)
-            break;
+        const bool matches = cardMatched == 1 && cmbAttacker.count() >= 1;
+        note(step::SlotTested{k, slot, cards.attackerCard,
+                              cardMatched == 1 && !matches ? step::SlotTest::lastCard : test});
+        if (matches) {
+            defenderMatches(k);
+            return;
+        }
+        sayCard(Ending::defenderCannotMatch, [&] {
+            return "Round " + numberText(cards.roundNumber) + " Cannot match " +
+                   nameOf(cards.attackerCard) + ", Attacker wins";
+        });
+        cards.decidingCard = cards.attackerCard;
     }
+}
 
+void Battle::attackerRolls(double r) {
+    // The attacker keeps the initiative on a roll of his own, not rounded down.
+    const double s = attackerRoll(r);
+    const bool may = attackerMay();
+    const bool keeps = may && (cards.attackerCard == card::Envelopment || s <= attackerTactical);
+    note(step::AttackerRoll{s, attackerTactical, cards.attackerCard,
+                            !may                                      ? step::Keep::over
+                            : cards.attackerCard == card::Envelopment ? step::Keep::envelopment
+                            : keeps                                   ? step::Keep::keeps
+                                                                      : step::Keep::fails});
+    if (keeps)
+        return attackerPasses();
+    awaiting = PickRoll::none;
+    endPick();
+}
+
+// The attacker may keep the initiative only after a match, with a card left, and with a card
+// other than the defender's last.
+bool Battle::attackerMay() const {
+    return cardMatched == 1 && cmbAttacker.count() >= 1 && cards.attackerCard != defenderCard;
+}
+
+bool Battle::rollDecides() const {
+    // As the two rolls above read their die: the defender's decides only after a match, for a
+    // card other than an Envelopment, while he holds a card to counter-play; the attacker's
+    // only where he may keep the initiative, with a card other than an Envelopment.
+    switch (awaiting) {
+    case PickRoll::defender:
+        return cardMatched == 1 && defenderCard != card::Envelopment && defenderHoldsCard();
+    case PickRoll::attacker:
+        return attackerMay() && cards.attackerCard != card::Envelopment;
+    case PickRoll::none:
+        break;
+    }
+    return false;
+}
+
+void Battle::endPick() {
     if (cardMatched == 0)
         showPursuit();
     if (cmbAttacker.count() == 0) {
@@ -401,7 +442,7 @@ void Battle::cmbAttacker_Click() {
         showPursuit();
         cmbAttacker.enabled = false;
     }
-    note(step::PickEnded{shown, pursuitShown_, cmbAttacker.enabled});
+    note(step::PickEnded{shown, pursuitShown, cmbAttacker.enabled});
     if (!decided)
         decided = shown;
 }

@@ -1,35 +1,108 @@
 #pragma once
 #include <array>
+#include <cstdint>
+#include <span>
+#include <stdexcept>
 #include <string>
 
-/// The six card names, exactly as the messages and lists show them.
+/// What a slot of a hand or the deck holds: one of the six cards, nothing (a slot played
+/// from), or the reset's mark. The codes run in the order of the names' character codes, the
+/// empty text first, so comparing two codes compares their names.
+enum class Card : std::uint8_t {
+    none,    ///< ""
+    cleared, ///< "0": what the reset leaves in a slot
+    Envelopment,
+    FlankLeft,
+    FlankRight,
+    FrontalAssault,
+    Probe,
+    Reserve,
+};
+
+/// The six cards, as the rules name them.
 namespace card {
-inline const std::string FrontalAssault = "Frontal Assault";
-inline const std::string FlankLeft = "Flank Left";
-inline const std::string FlankRight = "Flank Right";
-inline const std::string Probe = "Probe";
-inline const std::string Envelopment = "Envelopment";
-inline const std::string Reserve = "Reserve";
+inline constexpr Card FrontalAssault = Card::FrontalAssault;
+inline constexpr Card FlankLeft = Card::FlankLeft;
+inline constexpr Card FlankRight = Card::FlankRight;
+inline constexpr Card Probe = Card::Probe;
+inline constexpr Card Envelopment = Card::Envelopment;
+inline constexpr Card Reserve = Card::Reserve;
 } // namespace card
 
+/// The six cards in the order the hands are sorted in.
+inline constexpr std::array<Card, 6> cardKinds{card::Envelopment, card::FlankLeft,
+                                               card::FlankRight,  card::FrontalAssault,
+                                               card::Probe,       card::Reserve};
+inline constexpr int kindCount = static_cast<int>(cardKinds.size());
+
+/// A card's place in cardKinds, or -1 for an empty or reset slot.
+constexpr int kindOf(Card c) {
+    return c < Card::Envelopment ? -1 : static_cast<int>(c) - static_cast<int>(Card::Envelopment);
+}
+
+/// A card's name, exactly as the messages and lists show it ("" for an empty slot, "0" for a
+/// reset one).
+inline const std::string& nameOf(Card c) {
+    static const std::array<std::string, 8> names{
+        "", "0", "Envelopment", "Flank Left", "Flank Right", "Frontal Assault", "Probe", "Reserve"};
+    return names[static_cast<std::size_t>(c)];
+}
+
+/// The deck as it is built, position 1 first: each card with its copies.
+struct DeckGroup {
+    Card card;
+    int copies;
+};
+inline constexpr std::array<DeckGroup, 6> deckMakeUp{{{card::FrontalAssault, 12},
+                                                      {card::FlankLeft, 9},
+                                                      {card::FlankRight, 9},
+                                                      {card::Probe, 8},
+                                                      {card::Envelopment, 6},
+                                                      {card::Reserve, 4}}};
+
+/// How many copies of a card the deck holds.
+constexpr int copiesOf(Card c) {
+    for (const DeckGroup& g : deckMakeUp)
+        if (g.card == c)
+            return g.copies;
+    return 0;
+}
+
 /// A flank or an envelopment, which a general's Probe may answer.
-inline bool probeAnswers(const std::string& played) {
+constexpr bool probeAnswers(Card played) {
     return played == card::FlankRight || played == card::Envelopment || played == card::FlankLeft;
 }
 
-/// Numbered text slots 1 to N. A slot outside 1..N is a fault in the rules, so reaching for
-/// one throws rather than touching memory beyond the hand.
+/// Numbered slots 1 to N. A slot outside 1..N is a fault in the rules, so reaching for one
+/// throws rather than touching memory beyond the hand.
 template <int N> class Slots {
   public:
     static constexpr int size = N;
-    std::string& operator()(int i) { return slots_.at(static_cast<std::size_t>(i - 1)); }
-    const std::string& operator()(int i) const {
-        return slots_.at(static_cast<std::size_t>(i - 1));
+    Card& operator()(int i) {
+        check(i);
+        return slots_[static_cast<std::size_t>(i - 1)];
+    }
+    Card operator()(int i) const {
+        check(i);
+        return slots_[static_cast<std::size_t>(i - 1)];
     }
     bool operator==(const Slots&) const = default;
+    /// Slots 1 to `count` (none for a count below 1) as a range, for the rules' scans; a
+    /// count beyond N throws as a slot beyond the hand would.
+    std::span<Card> first(int count) { return {slots_.data(), checked(count)}; }
+    std::span<const Card> first(int count) const { return {slots_.data(), checked(count)}; }
 
   private:
-    std::array<std::string, N> slots_{};
+    static std::size_t checked(int count) {
+        if (count > N)
+            throw std::out_of_range("a slot beyond the hand");
+        return static_cast<std::size_t>(count < 0 ? 0 : count);
+    }
+    static void check(int i) {
+        if (i < 1 || i > N)
+            throw std::out_of_range("a slot beyond the hand");
+    }
+    std::array<Card, N> slots_{};
 };
 
 using Hand = Slots<20>;
@@ -37,9 +110,10 @@ using Deck = Slots<48>;
 
 /// The battle values that the pursuit window reads as well.
 struct Cards {
-    std::string attackerCard;
+    Card attackerCard = Card::none;
     Hand attackerHand;
     Hand defenderHand;
     double roundNumber = 0;
-    std::string decidingCard;
+    Card decidingCard = Card::none;
+    bool operator==(const Cards&) const = default;
 };

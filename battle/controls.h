@@ -1,29 +1,71 @@
 #pragma once
 #include "cards.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-/// What the rules see of a drop-down list: its items, the picked one and whether it is
-/// enabled. A rebuild leaves nothing picked.
+/// What the rules see of a drop-down list of cards: its items, the picked one and whether it
+/// is enabled. A rebuild leaves nothing picked. A list never holds more cards than a hand.
 struct ComboList {
-    std::vector<std::string> items;
+    static constexpr int capacity = Hand::size;
     int currentIndex = -1;
     bool enabled = true;
 
-    /// The picked item's text, or the empty text when nothing is picked.
-    std::string text() const {
-        return currentIndex >= 0 && currentIndex < static_cast<int>(items.size())
-                   ? items[static_cast<std::size_t>(currentIndex)]
-                   : std::string();
+    /// The picked item's card, or none when nothing is picked.
+    Card text() const {
+        return currentIndex >= 0 && currentIndex < count_
+                   ? items_[static_cast<std::size_t>(currentIndex)]
+                   : Card::none;
     }
-    int count() const { return static_cast<int>(items.size()); }
+    int count() const { return count_; }
+    /// The item at index i (from 0); an index beyond the list throws.
+    Card item(int i) const {
+        if (i < 0 || i >= count_)
+            throw std::out_of_range("an item beyond the list");
+        return items_[static_cast<std::size_t>(i)];
+    }
+    /// The items in list order.
+    std::vector<Card> items() const { return {items_.begin(), items_.begin() + count_}; }
+    /// The index of the first item of this card, or -1.
+    int indexOf(Card c) const {
+        for (int i = 0; i < count_; ++i)
+            if (items_[static_cast<std::size_t>(i)] == c)
+                return i;
+        return -1;
+    }
     void clear() {
-        items.clear();
+        count_ = 0;
         currentIndex = -1;
     }
-    void addItem(const std::string& item) { items.push_back(item); }
+    /// Lists the cards held in a hand's slots, in slot order.
+    void listHeld(std::span<const Card> hand) {
+        if (hand.size() > static_cast<std::size_t>(capacity))
+            throw std::length_error("a list of more cards than a hand holds");
+        clear();
+        for (const Card c : hand) { // no branch on the card: the hands are random
+            items_[static_cast<std::size_t>(count_)] = c;
+            count_ = static_cast<std::int8_t>(count_ + (c != Card::none ? 1 : 0));
+        }
+    }
+    void addItem(Card item) {
+        if (count_ == capacity)
+            throw std::length_error("a list of more cards than a hand holds");
+        items_[static_cast<std::size_t>(count_++)] = item;
+    }
+    bool operator==(const ComboList& o) const {
+        return currentIndex == o.currentIndex && enabled == o.enabled && count_ == o.count_ &&
+               std::equal(items_.begin(), items_.begin() + count_, o.items_.begin());
+    }
+
+  private:
+    std::array<Card, capacity> items_{};
+    std::int8_t count_ = 0;
 };
 
 /// What the rules see of a label. A carriage return in the caption starts a new line.
@@ -43,39 +85,39 @@ enum class ProbeOption { none, optTarvelloProbe, optTarvelloEnv, optTarvelloFL, 
 template <typename Option> struct Way {
     Option option;
     const char* control;
-    const std::string* card;
+    Card card;
 };
 
 /// The Reserve's options, in the order the rules test them.
-inline const std::array<Way<ReserveOption>, 5> reserveWays{{
-    {ReserveOption::optEnv, "optEnv", &card::Envelopment},
-    {ReserveOption::optFA, "optFA", &card::FrontalAssault},
-    {ReserveOption::optFL, "optFL", &card::FlankLeft},
-    {ReserveOption::optFR, "optFR", &card::FlankRight},
-    {ReserveOption::optP, "optP", &card::Probe},
+inline constexpr std::array<Way<ReserveOption>, 5> reserveWays{{
+    {ReserveOption::optEnv, "optEnv", card::Envelopment},
+    {ReserveOption::optFA, "optFA", card::FrontalAssault},
+    {ReserveOption::optFL, "optFL", card::FlankLeft},
+    {ReserveOption::optFR, "optFR", card::FlankRight},
+    {ReserveOption::optP, "optP", card::Probe},
 }};
 
 /// The general's options: the three he converts a Probe by, in the order the rules test them,
 /// then the one that keeps it a Probe.
-inline const std::array<Way<ProbeOption>, 4> probeWays{{
-    {ProbeOption::optTarvelloEnv, "optTarvelloEnv", &card::Envelopment},
-    {ProbeOption::optTarvelloFR, "optTarvelloFR", &card::FlankRight},
-    {ProbeOption::optTarvelloFL, "optTarvelloFL", &card::FlankLeft},
-    {ProbeOption::optTarvelloProbe, "optTarvelloProbe", &card::Probe},
+inline constexpr std::array<Way<ProbeOption>, 4> probeWays{{
+    {ProbeOption::optTarvelloEnv, "optTarvelloEnv", card::Envelopment},
+    {ProbeOption::optTarvelloFR, "optTarvelloFR", card::FlankRight},
+    {ProbeOption::optTarvelloFL, "optTarvelloFL", card::FlankLeft},
+    {ProbeOption::optTarvelloProbe, "optTarvelloProbe", card::Probe},
 }};
 
-/// The card an option plays as; null for none chosen.
+/// The card an option plays as; nothing for none chosen.
 template <typename Option, std::size_t N>
-const std::string* cardOf(const std::array<Way<Option>, N>& ways, Option option) {
+std::optional<Card> cardOf(const std::array<Way<Option>, N>& ways, Option option) {
     for (const auto& way : ways)
         if (way.option == option)
             return way.card;
-    return nullptr;
+    return std::nullopt;
 }
-inline const std::string* cardOf(ReserveOption option) {
+inline std::optional<Card> cardOf(ReserveOption option) {
     return cardOf(reserveWays, option);
 }
-inline const std::string* cardOf(ProbeOption option) {
+inline std::optional<Card> cardOf(ProbeOption option) {
     return cardOf(probeWays, option);
 }
 

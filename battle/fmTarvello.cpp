@@ -253,7 +253,7 @@ void fmTarvello::menDraw_Click() try {
     showState();
     focusAfterDraw();
     // Only a completed draw lists the attacker's hand; one that ended early wrote no summary.
-    if (!battle_.cmbAttacker.items.empty())
+    if (battle_.cmbAttacker.count() > 0)
         announce(lblDraw->text(), this);
 } catch (...) {
     failed(__func__);
@@ -262,7 +262,7 @@ void fmTarvello::menDraw_Click() try {
 void fmTarvello::focusAfterDraw() {
     // The next step after a completed draw is a pick; a draw given up leaves the lists empty
     // and the focus where the user had it.
-    if (!battle_.cmbAttacker.items.empty())
+    if (battle_.cmbAttacker.count() > 0)
         cmbAttacker->setFocus(Qt::OtherFocusReason);
 }
 
@@ -433,8 +433,8 @@ void fmTarvello::takeOptions() {
 void fmTarvello::showState() {
     const auto showList = [](QComboBox* list, const ComboList& state) {
         QStringList items;
-        for (const std::string& item : state.items)
-            items << qs(item);
+        for (const Card item : state.items())
+            items << qs(nameOf(item));
         QStringList shown;
         for (int i = 0; i < list->count(); ++i)
             shown << list->itemText(i);

@@ -56,9 +56,9 @@ struct WayWords {
 
 WayWords wordsOf(const odds::Move& m, bool general) {
     const QString probeGroup = QStringLiteral("Probe, Tarvello plays as");
-    const auto probeAs = [&] { return qs(*cardOf(m.probe)); };
+    const auto probeAs = [&] { return qs(odds::probeWay(m.probe)); };
     if (m.card == card::Reserve) {
-        const QString as = qs(*cardOf(m.reserve));
+        const QString as = qs(odds::reserveWay(m.reserve));
         if (m.reserve == ReserveOption::optP && general)
             return {QStringLiteral("Reserve as"), probeGroup, probeAs(),
                     QStringLiteral("Reserve as Probe, Tarvello plays it as ") + probeAs()};
@@ -67,7 +67,7 @@ WayWords wordsOf(const odds::Move& m, bool general) {
     if (m.card == card::Probe && general)
         return {
             probeGroup, {}, probeAs(), QStringLiteral("Probe, Tarvello plays it as ") + probeAs()};
-    return {{}, {}, qs(m.card), qs(m.card)};
+    return {{}, {}, qs(nameOf(m.card)), qs(nameOf(m.card))};
 }
 
 } // namespace
@@ -76,7 +76,7 @@ QRect oddsPanelPlace() {
     return twipsRect(8475, 0, 2415, 3720);
 }
 
-OddsPanel::OddsPanel(const Battle& battle, QWidget* parent, OddsWorker::MakeSearch makeSearch)
+OddsPanel::OddsPanel(const Battle& battle, QWidget* parent, odds::Worker::MakeSearch makeSearch)
     : QTextEdit(parent), battle_(battle) {
     setObjectName(QStringLiteral("oddsPanel"));
     // Right of the defender's hand and of the frames, and above where the pursuit window opens.
@@ -97,13 +97,13 @@ OddsPanel::OddsPanel(const Battle& battle, QWidget* parent, OddsWorker::MakeSear
     startWorker(std::move(makeSearch));
 }
 
-void OddsPanel::startWorker(OddsWorker::MakeSearch makeSearch) {
+void OddsPanel::startWorker(odds::Worker::MakeSearch makeSearch) {
     // The worker reports on its own thread; the result is shown on the window's, unless the
     // panel has gone by then or the worker has been replaced since.
     QPointer<OddsPanel> self(this);
     const int generation = ++generation_;
-    worker_ = std::make_unique<OddsWorker>(
-        [self, generation](const OddsWorker::Result& result) {
+    worker_ = std::make_unique<odds::Worker>(
+        [self, generation](const odds::Worker::Result& result) {
             QMetaObject::invokeMethod(
                 self.data(),
                 [self, generation, result] {
@@ -117,7 +117,7 @@ void OddsPanel::startWorker(OddsWorker::MakeSearch makeSearch) {
         std::move(makeSearch));
 }
 
-void OddsPanel::useSearch(OddsWorker::MakeSearch makeSearch) {
+void OddsPanel::useSearch(odds::Worker::MakeSearch makeSearch) {
     working_ = false;
     workingOn_.reset();
     resultFor_.reset();
@@ -129,9 +129,13 @@ void OddsPanel::useSearch(OddsWorker::MakeSearch makeSearch) {
 OddsPanel::~OddsPanel() = default;
 
 OddsPanel::Position OddsPanel::positionOf(const Battle& b) {
-    return {b.cards.attackerHand, b.cards.defenderHand, b.cards.roundNumber, b.attackerCount,
-            b.defenderCount,      b.attackerTactical,   b.defenderTactical,  b.generalSide,
-            b.cmbAttacker.items,  b.cmbDefender.items};
+    // The frames' options and the list's pick are the user's to change between picks: they
+    // change no chance.
+    Position p{b.cards, b};
+    p.state.frame1 = ReserveOption::none;
+    p.state.tarvelloOption = ProbeOption::none;
+    p.state.cmbAttacker.currentIndex = -1;
+    return p;
 }
 
 void OddsPanel::follow() {
@@ -141,7 +145,7 @@ void OddsPanel::follow() {
         return say(needHand);
     if (battle_.decided)
         return say(*battle_.decided == Ending::defenderCannotMatch ? battleWon : battleLost);
-    if (battle_.cmbAttacker.items.empty() || !battle_.cmbAttacker.enabled)
+    if (battle_.cmbAttacker.count() == 0 || !battle_.cmbAttacker.enabled)
         return say(drawFirst);
     const Position now = positionOf(battle_);
     if (resultFor_ == now) {
@@ -173,7 +177,7 @@ void OddsPanel::say(const QString& notice) {
     emit shown();
 }
 
-void OddsPanel::showResult(const OddsWorker::Result& result) {
+void OddsPanel::showResult(const odds::Worker::Result& result) {
     if (!working_ || result.job != job_)
         return; // a position that no longer stands
     working_ = false;
@@ -191,7 +195,7 @@ void OddsPanel::showResult(const OddsWorker::Result& result) {
 
 void OddsPanel::showChoices() {
     notice_.clear();
-    setShownText(oddsLines(choices_, resultFor_->generalSide == "a"), true);
+    setShownText(oddsLines(choices_, resultFor_->state.generalSide == GeneralSide::attacker), true);
     emit shown();
 }
 
@@ -233,7 +237,7 @@ void OddsPanel::speakBest() try {
 QString OddsPanel::bestSaying() const {
     if (!notice_.isEmpty() || !resultFor_)
         return notice_;
-    return bestWords(choices_, resultFor_->generalSide == "a");
+    return bestWords(choices_, resultFor_->state.generalSide == GeneralSide::attacker);
 }
 
 QString oddsLines(const std::vector<odds::Choice>& choices, bool general) {

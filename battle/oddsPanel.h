@@ -3,7 +3,7 @@
 // way of playing each card in the attacker's list, the chance of winning if it is played now
 // and best afterwards, worked out away from the window.
 #include "battle/battle.h"
-#include "battle/oddswork.h"
+#include "odds/worker.h"
 
 #include <QTextEdit>
 #include <memory>
@@ -26,7 +26,7 @@ class OddsPanel : public QTextEdit {
   public:
     /// The panel for `battle`, in its place on the window's surface `parent`. `makeSearch`
     /// gives the search (the fast exact one when empty).
-    OddsPanel(const Battle& battle, QWidget* parent, OddsWorker::MakeSearch makeSearch = {});
+    OddsPanel(const Battle& battle, QWidget* parent, odds::Worker::MakeSearch makeSearch = {});
     ~OddsPanel() override;
 
     /// Shows the battle as it stands: a position not yet worked out is started, one under
@@ -44,7 +44,7 @@ class OddsPanel : public QTextEdit {
     int searchesStopped() const { return stopped_; }
     /// Works out the odds by the searches `makeSearch` gives from now on (for tests that need
     /// a search that takes long).
-    void useSearch(OddsWorker::MakeSearch makeSearch);
+    void useSearch(odds::Worker::MakeSearch makeSearch);
 
   signals:
     /// The panel shows the odds of a position, or why it shows none.
@@ -55,20 +55,17 @@ class OddsPanel : public QTextEdit {
   private:
     /// What the odds of a position depend on, and what the panel shows of it.
     struct Position {
-        Hand attackerHand, defenderHand;
-        double roundNumber;
-        std::int16_t attackerCount, defenderCount, attackerTactical, defenderTactical;
-        std::string generalSide;
-        std::vector<std::string> attackerList, defenderPlayed;
+        Cards cards;
+        BattleState state;
         bool operator==(const Position&) const = default;
     };
     static Position positionOf(const Battle& b);
-    void showResult(const OddsWorker::Result& result);
+    void showResult(const odds::Worker::Result& result);
     void giveUp();
     void say(const QString& notice);
     void showChoices();
     void setShownText(const QString& text, bool figures);
-    void startWorker(OddsWorker::MakeSearch makeSearch);
+    void startWorker(odds::Worker::MakeSearch makeSearch);
 
     const Battle& battle_;
     QString notice_;
@@ -78,5 +75,5 @@ class OddsPanel : public QTextEdit {
     int stopped_ = 0;
     std::optional<Position> workingOn_, resultFor_;
     std::vector<odds::Choice> choices_;
-    std::unique_ptr<OddsWorker> worker_; // last: stopped and joined first
+    std::unique_ptr<odds::Worker> worker_; // last: stopped and joined first
 };

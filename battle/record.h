@@ -27,7 +27,7 @@ struct Drawn {
     int attackerCards = 0, attackerRating = 0, defenderCards = 0, defenderRating = 0;
     GeneralSide general = GeneralSide::none;
     /// The hands as dealt, in slot order (sorted as the draw sorts them).
-    std::vector<std::string> attackerHand, defenderHand;
+    std::vector<Card> attackerHand, defenderHand;
     bool operator==(const Drawn&) const = default;
 };
 
@@ -35,8 +35,8 @@ struct Drawn {
 /// the general's conversion.
 struct AttackerPlayed {
     int round = 0;
-    std::string card;
-    std::string countsAs;
+    Card card = Card::none;
+    Card countsAs = Card::none;
     /// Set when a Reserve was played: the option of "Play Attacker Reserve cards as ..."
     /// (none: no option chosen, it stays a Reserve).
     std::optional<ReserveOption> reserveAs;
@@ -57,8 +57,8 @@ enum class SlotTest {
 /// The defender tests one slot against the attacker's card.
 struct SlotTested {
     int slot = 0;
-    std::string card;
-    std::string against;
+    Card card = Card::none;
+    Card against = Card::none;
     SlotTest result = SlotTest::differs;
     bool operator==(const SlotTested&) const = default;
 };
@@ -77,7 +77,7 @@ enum class Seize {
 struct DefenderRoll {
     int face = 0;
     int rating = 0;
-    std::string defenderCard;
+    Card defenderCard = Card::none;
     Seize outcome = Seize::fails;
     bool operator==(const DefenderRoll&) const = default;
 };
@@ -86,30 +86,30 @@ struct DefenderRoll {
 /// attacker must answer ("Envelopment" for a Reserve).
 struct DefenderPlayed {
     int round = 0;
-    std::string card;
-    std::string countsAs;
+    Card card = Card::none;
+    Card countsAs = Card::none;
     bool operator==(const DefenderPlayed&) const = default;
 };
 
 /// The attacker's automatic answer from his slot.
 struct AttackerAnswered {
     int slot = 0;
-    std::string card;
-    std::string against;
+    Card card = Card::none;
+    Card against = Card::none;
     bool generalsProbe = false;
     bool operator==(const AttackerAnswered&) const = default;
 };
 
 /// Nothing in the attacker's hand answers the counter-play.
 struct AttackerFailed {
-    std::string against;
+    Card against = Card::none;
     bool operator==(const AttackerFailed&) const = default;
 };
 
 /// An Envelopment of the defender answered by an Envelopment or a Reserve: his initiative ends.
 struct InitiativeEnds {
-    std::string defenderCard;
-    std::string attackerCard;
+    Card defenderCard = Card::none;
+    Card attackerCard = Card::none;
     bool operator==(const InitiativeEnds&) const = default;
 };
 
@@ -125,7 +125,7 @@ enum class Keep {
 struct AttackerRoll {
     double roll = 0;
     int rating = 0;
-    std::string attackerCard;
+    Card attackerCard = Card::none;
     Keep outcome = Keep::fails;
     bool operator==(const AttackerRoll&) const = default;
 };

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
+#include <variant>
 
 namespace {
 std::string number(int n) {
@@ -11,7 +13,7 @@ std::string number(int n) {
 // The attacker's roll is a real number compared with a whole rating: shown cut (not rounded)
 // to two decimals, with more digits where two would make it look equal to a whole number it
 // exceeds.
-std::string attackerRoll(double roll) {
+std::string rollText(double roll) {
     char text[32];
     const double cut = std::floor(roll * 100) / 100;
     if (cut == std::floor(roll) && roll != std::floor(roll))
@@ -22,21 +24,21 @@ std::string attackerRoll(double roll) {
 }
 
 std::string reserveWay(ReserveOption option) {
-    const std::string* as = cardOf(option);
-    return as ? "Reserve as " + *as : "Reserve (no option chosen: it stays a Reserve)";
+    const std::optional<Card> as = cardOf(option);
+    return as ? "Reserve as " + nameOf(*as) : "Reserve (no option chosen: it stays a Reserve)";
 }
 
 // The general is Tarvello, as the draw's questions and his frame call him.
 std::string generalWay(ProbeOption option) {
-    const std::string* as = cardOf(option);
-    return as ? "Tarvello's Probe as " + *as
+    const std::optional<Card> as = cardOf(option);
+    return as ? "Tarvello's Probe as " + nameOf(*as)
               : "Tarvello's Probe (no option chosen: it stays a Probe)";
 }
 
-std::string handWords(const char* whose, const std::vector<std::string>& hand) {
+std::string handWords(const char* whose, const std::vector<Card>& hand) {
     std::string words = std::string("The ") + whose + "'s hand as dealt: ";
     for (std::size_t i = 0; i < hand.size(); ++i)
-        words += (i ? ", " : "") + hand[i];
+        words += (i ? ", " : "") + nameOf(hand[i]);
     return words + ".";
 }
 
@@ -51,6 +53,10 @@ const char* endingWords(Ending ending) {
     }
     return "No more cards to play: the attacker loses.";
 }
+
+// The step kinds' words, one handler each: a kind without one does not compile.
+template <typename... Handlers> struct Overloaded : Handlers... { using Handlers::operator()...; };
+template <typename... Handlers> Overloaded(Handlers...) -> Overloaded<Handlers...>;
 } // namespace
 
 void Teller::newPass() {
@@ -67,167 +73,192 @@ void Teller::endScan(std::vector<std::string>& lines) {
     if (!defenderShown_ && (lastCardRefused_ || attackerHolds_ == 0))
         lines.push_back("The attacker's last card cannot be matched.");
     else if (lastCardRefused_)
-        lines.push_back("The defender could match " + scannedCard_ +
+        lines.push_back("The defender could match " + nameOf(scannedCard_) +
                         ", but the attacker's last card cannot be matched.");
     else if (defenderGeneral_ && probeAnswers(scannedCard_))
-        lines.push_back("The defender holds no " + scannedCard_ +
+        lines.push_back("The defender holds no " + nameOf(scannedCard_) +
                         ", Reserve or Probe for Tarvello: he cannot match.");
     else
-        lines.push_back("The defender holds no " + scannedCard_ + " or Reserve: he cannot match.");
+        lines.push_back("The defender holds no " + nameOf(scannedCard_) +
+                        " or Reserve: he cannot match.");
+}
+
+void Teller::hear(std::string words) {
+    if (heard_)
+        heard_->push_back(std::move(words));
 }
 
 std::vector<std::string> Teller::tell(const Step& s, std::vector<std::string>* heard) {
+    heard_ = heard;
     std::vector<std::string> lines;
-    const auto hear = [heard](std::string words) {
-        if (heard)
-            heard->push_back(std::move(words));
-    };
     if (!std::holds_alternative<step::SlotTested>(s))
         endScan(lines);
-
-    if (const auto* d = std::get_if<step::Drawn>(&s)) {
-        defenderGeneral_ = d->general == GeneralSide::defender;
-        const char* general = d->general == GeneralSide::attacker   ? "the attacker"
-                              : d->general == GeneralSide::defender ? "the defender"
-                                                                    : "neither side";
-        const auto cards = [](int n) { return number(n) + (n == 1 ? " card" : " cards"); };
-        lines.push_back("Drawn: attacker " + cards(d->attackerCards) + ", rating " +
-                        number(d->attackerRating) + "; defender " + cards(d->defenderCards) +
-                        ", rating " + number(d->defenderRating) + "; Tarvello is with " + general +
-                        ".");
-        attackerHolds_ = d->attackerCards;
-        // The hands, one line each whether the defender's is shown or not: told anew in the
-        // other view, every step keeps its line.
-        if (!d->attackerHand.empty()) {
-            lines.push_back(handWords("attacker", d->attackerHand));
-            lines.push_back(defenderShown_ ? handWords("defender", d->defenderHand)
-                                           : "The defender's hand is hidden.");
-        }
-    } else if (const auto* p = std::get_if<step::AttackerPlayed>(&s)) {
-        newPass();
-        if (attackerHolds_ > 0)
-            --attackerHolds_;
-        std::string way = p->card;
-        if (p->reserveAs)
-            way = reserveWay(*p->reserveAs);
-        if (p->generalAs)
-            way = p->reserveAs ? way + ", then " + generalWay(*p->generalAs)
-                               : generalWay(*p->generalAs);
-        lines.push_back("Round " + number(p->round) + ": the attacker plays " + way + ".");
-    } else if (const auto* t = std::get_if<step::SlotTested>(&s)) {
-        if (!scanning_) {
-            scanning_ = true;
-            lastCardRefused_ = false;
-            scannedCard_ = t->against;
-        }
-        if (t->result == step::SlotTest::lastCard)
-            lastCardRefused_ = true;
-        if (t->result == step::SlotTest::matched || t->result == step::SlotTest::generalsProbe) {
-            scanning_ = false;
-            passMatched_ = true;
-            defenderLast_ = t->card;
-            const std::string with = t->result == step::SlotTest::generalsProbe
-                                         ? "Tarvello's Probe"
-                                         : (t->card == t->against ? "his " : "a ") + t->card;
-            const std::string matches = "The defender matches " + t->against + " with " + with;
-            lines.push_back(matches + (defenderShown_ ? " (slot " + number(t->slot) + ")." : "."));
-            hear(matches + ".");
-            if (t->result == step::SlotTest::generalsProbe)
-                defenderGeneral_ = false;
-        }
-    } else if (const auto* r = std::get_if<step::DefenderRoll>(&s)) {
-        const std::string rolls =
-            "The defender rolls " + number(r->face) + " against his rating " + number(r->rating);
-        switch (r->outcome) {
-        case step::Seize::seizes:
-            lines.push_back(rolls + ": he seizes the initiative.");
-            break;
-        case step::Seize::envelopment:
-            lines.push_back(rolls + "; his Envelopment keeps the initiative.");
-            break;
-        case step::Seize::fails:
-            lines.push_back(rolls + ": he does not seize the initiative.");
-            break;
-        case step::Seize::noCards:
-            lines.push_back(rolls + ", but he has no card left to play.");
-            break;
-        case step::Seize::over:
-            // Drawn all the same: every die is told.
-            lines.push_back(rolls + ": it decides nothing, the exchange is over.");
-            break;
-        }
-    } else if (const auto* dp = std::get_if<step::DefenderPlayed>(&s)) {
-        const std::string way =
-            dp->card == dp->countsAs ? dp->card : dp->card + " as " + dp->countsAs;
-        lines.push_back("Round " + number(dp->round) + ": the defender plays " + way + ".");
-        hear("The defender plays " + way + ".");
-        defenderLast_ = dp->countsAs;
-    } else if (const auto* a = std::get_if<step::AttackerAnswered>(&s)) {
-        const std::string with = a->generalsProbe        ? "Tarvello's Probe"
-                                 : a->card == a->against ? "his " + a->card
-                                                         : "a " + a->card;
-        const std::string answers = "The attacker answers " + a->against + " with " + with;
-        lines.push_back(answers + " (slot " + number(a->slot) + ").");
-        hear(answers + ".");
-        if (attackerHolds_ > 0)
-            --attackerHolds_;
-    } else if (const auto* f = std::get_if<step::AttackerFailed>(&s)) {
-        lines.push_back("The attacker holds nothing that answers " + f->against + ".");
-        passOver_ = true;
-    } else if (const auto* e = std::get_if<step::InitiativeEnds>(&s)) {
-        lines.push_back(e->defenderCard + " answered by " + e->attackerCard +
-                        ": the defender's initiative ends.");
-        hear(lines.back());
-        passOver_ = true;
-    } else if (const auto* ar = std::get_if<step::AttackerRoll>(&s)) {
-        const std::string rolls = "The attacker rolls " + attackerRoll(ar->roll) +
-                                  " against his rating " + number(ar->rating);
-        switch (ar->outcome) {
-        // Kept, his card goes to the defender at once, who must match it; else he picks anew.
-        case step::Keep::keeps:
-            lines.push_back(rolls + ": he keeps the initiative; the defender must now match " +
-                            ar->attackerCard + ".");
-            hear("The attacker keeps the initiative; the defender must now match " +
-                 ar->attackerCard + ".");
-            break;
-        case step::Keep::envelopment:
-            lines.push_back(rolls +
-                            "; his Envelopment keeps the initiative: the defender must now match "
-                            "it.");
-            hear("The attacker's Envelopment keeps the initiative: the defender must now match "
-                 "it.");
-            break;
-        case step::Keep::fails:
-            lines.push_back(rolls + ": the defender need not match " + ar->attackerCard +
-                            "; the attacker picks his next card.");
-            break;
-        case step::Keep::over:
-            // Drawn all the same; the pass so far says why it counts for nothing.
-            if (!passMatched_)
-                lines.push_back(rolls + ": it decides nothing, as the defender did not match.");
-            else if (passOver_)
-                lines.push_back(rolls + ": it decides nothing, the exchange is over.");
-            else if (ar->attackerCard == defenderLast_)
-                lines.push_back(rolls +
-                                ": it decides nothing, as his card and the defender's are "
-                                "both " +
-                                ar->attackerCard + ".");
-            else
-                lines.push_back(rolls + ": it decides nothing, as he has no card left.");
-            break;
-        }
-        newPass(); // kept, the attacker's card goes to the defender again
-    } else if (const auto* end = std::get_if<step::PickEnded>(&s)) {
-        if (end->ending)
-            lines.push_back(endingWords(*end->ending));
-        else if (end->pursuitShown)
-            lines.push_back("The exchange is over: the pursuit window opens.");
-    } else if (const auto* pu = std::get_if<step::Pursued>(&s)) {
-        lines.push_back(std::string("Pursue, the loser's force ") +
-                        (pu->size == ForceSize::oneToFour ? "1-4 CUs" : "5+ CUs") + ": " +
-                        pu->winner + "; " + pu->loser + ".");
-    }
+    std::visit(
+        Overloaded{
+            [&](const step::Drawn& d) { tellDrawn(d, lines); },
+            [&](const step::AttackerPlayed& p) {
+                newPass();
+                if (attackerHolds_ > 0)
+                    --attackerHolds_;
+                std::string way = nameOf(p.card);
+                if (p.reserveAs)
+                    way = reserveWay(*p.reserveAs);
+                if (p.generalAs)
+                    way = p.reserveAs ? way + ", then " + generalWay(*p.generalAs)
+                                      : generalWay(*p.generalAs);
+                lines.push_back("Round " + number(p.round) + ": the attacker plays " + way + ".");
+            },
+            [&](const step::SlotTested& t) { tellSlot(t, lines); },
+            [&](const step::DefenderRoll& r) { tellDefenderRoll(r, lines); },
+            [&](const step::DefenderPlayed& dp) {
+                const std::string way = dp.card == dp.countsAs
+                                            ? nameOf(dp.card)
+                                            : nameOf(dp.card) + " as " + nameOf(dp.countsAs);
+                lines.push_back("Round " + number(dp.round) + ": the defender plays " + way + ".");
+                hear("The defender plays " + way + ".");
+                defenderLast_ = dp.countsAs;
+            },
+            [&](const step::AttackerAnswered& a) {
+                const std::string with = a.generalsProbe       ? "Tarvello's Probe"
+                                         : a.card == a.against ? "his " + nameOf(a.card)
+                                                               : "a " + nameOf(a.card);
+                const std::string answers =
+                    "The attacker answers " + nameOf(a.against) + " with " + with;
+                lines.push_back(answers + " (slot " + number(a.slot) + ").");
+                hear(answers + ".");
+                if (attackerHolds_ > 0)
+                    --attackerHolds_;
+            },
+            [&](const step::AttackerFailed& f) {
+                lines.push_back("The attacker holds nothing that answers " + nameOf(f.against) +
+                                ".");
+                passOver_ = true;
+            },
+            [&](const step::InitiativeEnds& e) {
+                lines.push_back(nameOf(e.defenderCard) + " answered by " + nameOf(e.attackerCard) +
+                                ": the defender's initiative ends.");
+                hear(lines.back());
+                passOver_ = true;
+            },
+            [&](const step::AttackerRoll& ar) { tellAttackerRoll(ar, lines); },
+            [&](const step::PickEnded& end) {
+                if (end.ending)
+                    lines.push_back(endingWords(*end.ending));
+                else if (end.pursuitShown)
+                    lines.push_back("The exchange is over: the pursuit window opens.");
+            },
+            [&](const step::Pursued& pu) {
+                lines.push_back(std::string("Pursue, the loser's force ") +
+                                (pu.size == ForceSize::oneToFour ? "1-4 CUs" : "5+ CUs") + ": " +
+                                pu.winner + "; " + pu.loser + ".");
+            },
+        },
+        s);
+    heard_ = nullptr;
     return lines;
+}
+
+void Teller::tellDrawn(const step::Drawn& d, std::vector<std::string>& lines) {
+    defenderGeneral_ = d.general == GeneralSide::defender;
+    const char* general = d.general == GeneralSide::attacker   ? "the attacker"
+                          : d.general == GeneralSide::defender ? "the defender"
+                                                               : "neither side";
+    const auto cards = [](int n) { return number(n) + (n == 1 ? " card" : " cards"); };
+    lines.push_back("Drawn: attacker " + cards(d.attackerCards) + ", rating " +
+                    number(d.attackerRating) + "; defender " + cards(d.defenderCards) +
+                    ", rating " + number(d.defenderRating) + "; Tarvello is with " + general + ".");
+    attackerHolds_ = d.attackerCards;
+    // The hands, one line each whether the defender's is shown or not: told anew in the other
+    // view, every step keeps its line.
+    if (!d.attackerHand.empty()) {
+        lines.push_back(handWords("attacker", d.attackerHand));
+        lines.push_back(defenderShown_ ? handWords("defender", d.defenderHand)
+                                       : "The defender's hand is hidden.");
+    }
+}
+
+void Teller::tellSlot(const step::SlotTested& t, std::vector<std::string>& lines) {
+    if (!scanning_) {
+        scanning_ = true;
+        lastCardRefused_ = false;
+        scannedCard_ = t.against;
+    }
+    if (t.result == step::SlotTest::lastCard)
+        lastCardRefused_ = true;
+    if (t.result == step::SlotTest::matched || t.result == step::SlotTest::generalsProbe) {
+        scanning_ = false;
+        passMatched_ = true;
+        defenderLast_ = t.card;
+        const std::string with = t.result == step::SlotTest::generalsProbe
+                                     ? "Tarvello's Probe"
+                                     : (t.card == t.against ? "his " : "a ") + nameOf(t.card);
+        const std::string matches = "The defender matches " + nameOf(t.against) + " with " + with;
+        lines.push_back(matches + (defenderShown_ ? " (slot " + number(t.slot) + ")." : "."));
+        hear(matches + ".");
+        if (t.result == step::SlotTest::generalsProbe)
+            defenderGeneral_ = false;
+    }
+}
+
+void Teller::tellDefenderRoll(const step::DefenderRoll& r, std::vector<std::string>& lines) {
+    const std::string rolls =
+        "The defender rolls " + number(r.face) + " against his rating " + number(r.rating);
+    switch (r.outcome) {
+    case step::Seize::seizes:
+        lines.push_back(rolls + ": he seizes the initiative.");
+        break;
+    case step::Seize::envelopment:
+        lines.push_back(rolls + "; his Envelopment keeps the initiative.");
+        break;
+    case step::Seize::fails:
+        lines.push_back(rolls + ": he does not seize the initiative.");
+        break;
+    case step::Seize::noCards:
+        lines.push_back(rolls + ", but he has no card left to play.");
+        break;
+    case step::Seize::over:
+        // Drawn all the same: every die is told.
+        lines.push_back(rolls + ": it decides nothing, the exchange is over.");
+        break;
+    }
+}
+
+void Teller::tellAttackerRoll(const step::AttackerRoll& ar, std::vector<std::string>& lines) {
+    const std::string rolls =
+        "The attacker rolls " + rollText(ar.roll) + " against his rating " + number(ar.rating);
+    const std::string card = nameOf(ar.attackerCard);
+    switch (ar.outcome) {
+    // Kept, his card goes to the defender at once, who must match it; else he picks anew.
+    case step::Keep::keeps:
+        lines.push_back(rolls + ": he keeps the initiative; the defender must now match " + card +
+                        ".");
+        hear("The attacker keeps the initiative; the defender must now match " + card + ".");
+        break;
+    case step::Keep::envelopment:
+        lines.push_back(rolls +
+                        "; his Envelopment keeps the initiative: the defender must now match it.");
+        hear("The attacker's Envelopment keeps the initiative: the defender must now match it.");
+        break;
+    case step::Keep::fails:
+        lines.push_back(rolls + ": the defender need not match " + card +
+                        "; the attacker picks his next card.");
+        break;
+    case step::Keep::over:
+        // Drawn all the same; the pass so far says why it counts for nothing.
+        if (!passMatched_)
+            lines.push_back(rolls + ": it decides nothing, as the defender did not match.");
+        else if (passOver_)
+            lines.push_back(rolls + ": it decides nothing, the exchange is over.");
+        else if (ar.attackerCard == defenderLast_)
+            lines.push_back(rolls +
+                            ": it decides nothing, as his card and the defender's are "
+                            "both " +
+                            nameOf(ar.attackerCard) + ".");
+        else
+            lines.push_back(rolls + ": it decides nothing, as he has no card left.");
+        break;
+    }
+    newPass(); // kept, the attacker's card goes to the defender again
 }
 
 std::vector<std::string> tellRecord(const Record& record, bool defenderShown) {

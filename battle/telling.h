@@ -26,12 +26,18 @@ class Teller {
   private:
     void endScan(std::vector<std::string>& lines);
     void newPass();
+    void tellDrawn(const step::Drawn& d, std::vector<std::string>& lines);
+    void tellSlot(const step::SlotTested& t, std::vector<std::string>& lines);
+    void hear(std::string words);
+    void tellDefenderRoll(const step::DefenderRoll& r, std::vector<std::string>& lines);
+    void tellAttackerRoll(const step::AttackerRoll& ar, std::vector<std::string>& lines);
 
     bool defenderShown_;
+    std::vector<std::string>* heard_ = nullptr; // the step's short words go there, if wanted
     bool defenderGeneral_ = false;
     bool scanning_ = false;
     bool lastCardRefused_ = false;
-    std::string scannedCard_;
+    Card scannedCard_ = Card::none;
     // The attacker's cards still in his hand, once a draw has told how many he was dealt.
     int attackerHolds_ = -1;
     // The pass of the attacker's card to the defender, up to his roll: whether a slot matched
@@ -39,7 +45,7 @@ class Teller {
     // kind), and the defender's card that the attacker's must differ from.
     bool passMatched_ = false;
     bool passOver_ = false;
-    std::string defenderLast_;
+    Card defenderLast_ = Card::none;
 };
 
 /// Every line of a record.

@@ -57,7 +57,7 @@ QRadioButton* makeOption(QGroupBox* frame, const std::array<Way<Option>, N>& way
     }();
     const auto way = std::find_if(ways.begin(), ways.end(),
                                   [option](const Way<Option>& w) { return w.option == option; });
-    auto* button = new QRadioButton(qs(*way->card), frame);
+    auto* button = new QRadioButton(qs(nameOf(way->card)), frame);
     button->setObjectName(QString::fromLatin1(way->control));
     button->setGeometry(place);
     button->setFont(timesFont(9.75));

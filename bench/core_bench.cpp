@@ -1,6 +1,7 @@
 // Figures for the core: one whole battle from draw to end with scripted answers, and a single
 // pick on a freshly drawn position.
 #include "battle/battle.h"
+#include "battle/standins.h"
 #include "odds/drive.h"
 
 #include <benchmark/benchmark.h>
@@ -18,19 +19,11 @@ class FixedAnswers : public Questions {
     bool yesNo(const std::string&, const std::string&) override { return false; }
 };
 
-class SeededRandom : public RandomSource {
-  public:
-    double next() override { return unitFromBits(engine_()); }
-    void reseedFromClock() override {}
-
-  private:
-    std::mt19937_64 engine_{12345};
+// The program's dice, seeded.
+struct SeededRandom : standin::SeededDice {
+    SeededRandom() : SeededDice(12345) {}
 };
-
-class NoPursuit : public PursuitDisplay {
-  public:
-    void showPursuit() override {}
-};
+using standin::NoPursuit;
 
 void WholeBattle(benchmark::State& state) {
     Cards cards;

@@ -1,6 +1,6 @@
 #pragma once
 // What the odds benchmarks share: the hardest positions `odds_bench find` has found, random
-// deals of such positions, and the stand-ins a battle needs to be set at one.
+// deals of such positions.
 #include "odds/drive.h"
 
 #include <algorithm>
@@ -11,12 +11,9 @@
 
 namespace bench {
 
-class NoDice : public RandomSource {
-  public:
-    double next() override { return 0; }
-    void reseedFromClock() override {}
-};
-using odds::NoQuestions;
+// The general's places, in the order a random deal draws them.
+inline constexpr odds::General generalPlaces[] = {odds::General::attacker, odds::General::defender,
+                                                  odds::General::none};
 
 struct Hard {
     odds::Counts attacker, defender;
@@ -39,7 +36,8 @@ inline Hard randomDeal(int n, std::mt19937& rng) {
     Hard h{};
     std::vector<int> deck;
     for (std::size_t k = 0; k < 6; ++k)
-        deck.insert(deck.end(), static_cast<std::size_t>(odds::deckCopies[k]), static_cast<int>(k));
+        deck.insert(deck.end(), static_cast<std::size_t>(copiesOf(cardKinds[k])),
+                    static_cast<int>(k));
     std::shuffle(deck.begin(), deck.end(), rng);
     for (int i = 0; i < n; ++i) {
         ++h.attacker[static_cast<std::size_t>(deck[static_cast<std::size_t>(i)])];
@@ -47,7 +45,7 @@ inline Hard randomDeal(int n, std::mt19937& rng) {
     }
     h.attackerRating = 1 + static_cast<int>(rng() % 6);
     h.defenderRating = static_cast<int>(rng() % 7);
-    h.general = static_cast<odds::General>(rng() % 3);
+    h.general = generalPlaces[rng() % 3];
     return h;
 }
 

@@ -1,5 +1,6 @@
 // Figures for tarvello-odds (docs/PERFORMANCE.md), by Google Benchmark:
 //   Setup/T              a million battles of one setup on T threads (clock time)
+//   SetupSide/cards:N    a million battles of N cards a side on every core (clock time)
 //   Advise/<position>    one advise with a fresh search on the hardest positions found, on one
 //                        core, with its peak heap and the picks replayed
 //   AdviseWithin/...     the same within a second: sampled when the exact search runs out
@@ -76,12 +77,7 @@ namespace {
 using bench::Hard;
 
 // A battle at a position, with its stand-ins.
-struct At {
-    Cards cards;
-    bench::NoDice dice;
-    bench::NoQuestions questions;
-    odds::NoPursuit pursuit;
-    Battle battle{cards, dice, questions, pursuit};
+struct At : standin::Unwatched<> {
     explicit At(const Hard& h) {
         battle.Form_Load();
         odds::setPosition(battle, h.attacker, h.defender, h.attackerRating, h.defenderRating,
@@ -128,6 +124,12 @@ void Advise(benchmark::State& state, Hard h) {
     state.counters["positions"] = static_cast<double>(positions);
     state.counters["states"] = static_cast<double>(states);
     state.counters["peak_MiB"] = static_cast<double>(peak) / (1 << 20);
+    // States kept (positions between picks and states within them), and steps played (picks
+    // begun and outcomes of dice handed in), per second of the search.
+    state.counters["states_per_s"] =
+        benchmark::Counter(static_cast<double>(positions + states), benchmark::Counter::kIsRate);
+    state.counters["steps_per_s"] =
+        benchmark::Counter(static_cast<double>(replays), benchmark::Counter::kIsRate);
 }
 
 void AdviseWithin(benchmark::State& state, Hard h) {
@@ -146,27 +148,40 @@ void AdviseWithin(benchmark::State& state, Hard h) {
     state.counters["battles"] = static_cast<double>(a.battles);
 }
 
-void SetupBattles(benchmark::State& state) {
+// A million battles of a setup, the attacker choosing at random, seed 1, on some threads.
+void millionBattles(benchmark::State& state, int attackerCards, int attackerRating,
+                    int defenderCards, int defenderRating, int threads) {
     odds::Setup s;
-    s.attackerCards = 8;
-    s.attackerRating = 3;
-    s.defenderCards = 10;
-    s.defenderRating = 4;
+    s.attackerCards = attackerCards;
+    s.attackerRating = attackerRating;
+    s.defenderCards = defenderCards;
+    s.defenderRating = defenderRating;
     s.choosing = odds::Choosing::random;
     s.battles = 1000000;
     s.seed = 1;
-    s.threads = static_cast<int>(state.range(0));
+    s.threads = threads;
     for (auto _ : state)
         benchmark::DoNotOptimize(odds::dealSetup(s));
     state.counters["battles_per_s"] =
         benchmark::Counter(static_cast<double>(s.battles), benchmark::Counter::kIsRate);
 }
 
+// The README's example without the general.
+void SetupBattles(benchmark::State& state) {
+    millionBattles(state, 8, 3, 10, 4, static_cast<int>(state.range(0)));
+}
+
+// n cards a side, ratings 3 and 4, without the general.
+void SetupSide(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    millionBattles(state, n, 3, n, 4, static_cast<int>(state.range(1)));
+}
+
 // Every pair of hands of n cards a side the deck allows is reachable by a draw.
 bool dealable(const Hard& h) {
     for (std::size_t k = 0; k < 6; ++k)
         if (h.attacker[k] < 0 || h.defender[k] < 0 ||
-            h.attacker[k] + h.defender[k] > odds::deckCopies[k])
+            h.attacker[k] + h.defender[k] > copiesOf(cardKinds[k]))
             return false;
     return cardsOf(h.attacker) >= 1;
 }
@@ -211,7 +226,7 @@ int find(int n, double seconds, unsigned seed) {
         } else if (what == 8) {
             next.defenderRating = static_cast<int>(rng() % 7);
         } else {
-            next.general = static_cast<odds::General>(rng() % 3);
+            next.general = bench::generalPlaces[rng() % 3];
         }
         if (rng() % 25 == 0)
             next = bench::randomDeal(n, rng);
@@ -255,11 +270,11 @@ int survey(int n, int deals, unsigned seed) {
         peak = std::max(peak, heapPeak - before);
     }
     std::sort(times.begin(), times.end());
-    const auto within = std::upper_bound(times.begin(), times.end(), 1.0) - times.begin();
+    const auto within = std::upper_bound(times.begin(), times.end(), 0.1) - times.begin();
     auto at = [&](double q) {
         return times[static_cast<std::size_t>(q * static_cast<double>(times.size() - 1))];
     };
-    std::printf("%d random deals of %d a side: %.1f %% exact within 1 s; median %.3f s, 90 %% "
+    std::printf("%d random deals of %d a side: %.1f %% within 0.1 s; median %.3f s, 90 %% "
                 "%.3f s, 99 %% %.3f s, slowest %.3f s; peak heap %.1f MiB\n",
                 deals, n, 100.0 * static_cast<double>(within) / static_cast<double>(deals), at(0.5),
                 at(0.9), at(0.99), times.back(), static_cast<double>(peak) / (1 << 20));
@@ -286,6 +301,13 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("Setup", SetupBattles)
         ->Arg(1)
         ->Arg(cores)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1);
+    benchmark::RegisterBenchmark("SetupSide", SetupSide)
+        ->Args({1, cores})
+        ->Args({20, cores})
+        ->ArgNames({"cards", "threads"})
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->Iterations(1);

@@ -36,12 +36,7 @@ std::string nameOf(const Hard& h) {
 }
 
 // A battle at a position, the defender's hand shown, and a panel on a surface of its own.
-struct Shown {
-    Cards cards;
-    bench::NoDice dice;
-    bench::NoQuestions questions;
-    odds::NoPursuit pursuit;
-    Battle battle{cards, dice, questions, pursuit};
+struct Shown : standin::Unwatched<> {
     QWidget surface;
     OddsPanel* panel = nullptr;
 

@@ -65,7 +65,6 @@ add_library(tarvello_windows STATIC
   battle/fmTarvello.cpp
   battle/longentry.cpp
   battle/oddsPanel.cpp
-  battle/oddswork.cpp
   battle/picturebox.cpp
   battle/waylandsurface.cpp
   battle/widgets.cpp

@@ -20,19 +20,8 @@ std::vector<bool> bestOf(const std::vector<Choice>& choices) {
 
 Advised adviseOn(const AdviseRequest& r) {
     // A position is set up directly: nothing is drawn, asked or pursued.
-    Cards cards;
-    struct : RandomSource {
-        double next() override { return 0; }
-        void reseedFromClock() override {}
-    } noDice;
-    struct : Questions {
-        std::string inputBox(const std::string&, const std::string&, const std::string&) override {
-            return {};
-        }
-        bool yesNo(const std::string&, const std::string&) override { return false; }
-    } noQuestions;
-    NoPursuit pursuit;
-    Battle b(cards, noDice, noQuestions, pursuit);
+    standin::Unwatched<> at;
+    Battle& b = at.battle;
     b.Form_Load();
     setPosition(b, r.attacker, r.defender, r.attackerRating, r.defenderRating, r.general,
                 r.defenderPlayed);

@@ -83,8 +83,8 @@ bool sameName(std::string_view a, std::string_view b) {
 } // namespace
 
 int cardNamed(std::string_view text) {
-    for (std::size_t k = 0; k < cardOrder.size(); ++k)
-        if (sameName(*cardOrder[k], text))
+    for (std::size_t k = 0; k < cardKinds.size(); ++k)
+        if (sameName(nameOf(cardKinds[k]), text))
             return static_cast<int>(k);
     return -1;
 }
@@ -92,14 +92,14 @@ int cardNamed(std::string_view text) {
 std::vector<std::string> cardNames(const Counts& counts) {
     std::vector<std::string> names;
     for (std::size_t k = 0; k < counts.size(); ++k)
-        names.insert(names.end(), static_cast<std::size_t>(counts[k]), *cardOrder[k]);
+        names.insert(names.end(), static_cast<std::size_t>(counts[k]), nameOf(cardKinds[k]));
     return names;
 }
 
 std::string cardList() {
     std::string list;
-    for (const std::string* c : cardOrder)
-        list += (list.empty() ? "" : ", ") + *c;
+    for (const Card c : cardKinds)
+        list += (list.empty() ? "" : ", ") + nameOf(c);
     return list;
 }
 
@@ -263,9 +263,9 @@ Option wayArg(const Options& o, const std::string& name, const std::array<Way<Op
         return fallback;
     std::string list;
     for (const auto& w : ways) {
-        if (sameName(*w.card, *text))
+        if (sameName(nameOf(w.card), *text))
             return w.option;
-        list += (list.empty() ? "" : ", ") + *w.card;
+        list += (list.empty() ? "" : ", ") + nameOf(w.card);
     }
     throw BadArgument(name + ": " + quoted(*text) + " is not a way " + what + " (" + list + ")");
 }
@@ -275,14 +275,18 @@ SetupRequest setupRequest(const Options& o) {
     SetupRequest r;
     r.json = o.json;
     Setup& s = r.setup;
-    s.attackerCards = static_cast<int>(
-        wholeNumber("--attacker-cards", o.need("--attacker-cards", cmd), 1, Hand::size));
+    s.attackerCards =
+        static_cast<int>(wholeNumber("--attacker-cards", o.need("--attacker-cards", cmd),
+                                     attackerCardsRange.low, attackerCardsRange.high));
     s.attackerRating =
-        static_cast<int>(wholeNumber("--attacker-rating", o.need("--attacker-rating", cmd), 1, 6));
-    s.defenderCards = static_cast<int>(
-        wholeNumber("--defender-cards", o.need("--defender-cards", cmd), 1, Hand::size));
+        static_cast<int>(wholeNumber("--attacker-rating", o.need("--attacker-rating", cmd),
+                                     attackerRatingRange.low, attackerRatingRange.high));
+    s.defenderCards =
+        static_cast<int>(wholeNumber("--defender-cards", o.need("--defender-cards", cmd),
+                                     defenderCardsRange.low, defenderCardsRange.high));
     s.defenderRating =
-        static_cast<int>(wholeNumber("--defender-rating", o.need("--defender-rating", cmd), 0, 6));
+        static_cast<int>(wholeNumber("--defender-rating", o.need("--defender-rating", cmd),
+                                     defenderRatingRange.low, defenderRatingRange.high));
     s.general = generalArg(o);
     s.reserve = wayArg(o, "--reserve", reserveWays, ReserveOption::optEnv, "to play a Reserve");
     s.probe =
@@ -320,9 +324,11 @@ AdviseRequest adviseRequest(const Options& o) {
     r.attacker = handArg("--attacker", o.need("--attacker", cmd));
     r.defender = handArg("--defender", o.need("--defender", cmd));
     r.attackerRating =
-        static_cast<int>(wholeNumber("--attacker-rating", o.need("--attacker-rating", cmd), 1, 6));
+        static_cast<int>(wholeNumber("--attacker-rating", o.need("--attacker-rating", cmd),
+                                     attackerRatingRange.low, attackerRatingRange.high));
     r.defenderRating =
-        static_cast<int>(wholeNumber("--defender-rating", o.need("--defender-rating", cmd), 0, 6));
+        static_cast<int>(wholeNumber("--defender-rating", o.need("--defender-rating", cmd),
+                                     defenderRatingRange.low, defenderRatingRange.high));
     r.general = generalArg(o);
     r.defenderPlayed = handArg("--defender-played", o.get("--defender-played").value_or(""));
     if (auto t = o.get("--time"))
@@ -337,12 +343,12 @@ AdviseRequest adviseRequest(const Options& o) {
         throw BadArgument("--attacker: the attacker holds no card, so there is nothing to play");
     for (std::size_t k = 0; k < r.attacker.size(); ++k) {
         const int n = r.attacker[k] + r.defender[k] + r.defenderPlayed[k];
-        if (n > deckCopies[k])
-            throw BadArgument(*cardOrder[k] + ": " + std::to_string(n) +
+        if (n > copiesOf(cardKinds[k]))
+            throw BadArgument(nameOf(cardKinds[k]) + ": " + std::to_string(n) +
                               (r.defenderPlayed[k]
                                    ? " across both hands and the defender's played cards"
                                    : " across both hands") +
-                              ", but the deck holds " + std::to_string(deckCopies[k]));
+                              ", but the deck holds " + std::to_string(copiesOf(cardKinds[k])));
     }
     const int largest = std::max(cardsIn(r.attacker), cardsIn(r.defender));
     if (largest > adviseLimit)

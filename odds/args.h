@@ -24,7 +24,7 @@ struct BadArgument : std::runtime_error {
 inline constexpr std::size_t mostQuoted = 40;
 std::string quoted(std::string_view text, std::size_t most = mostQuoted);
 
-/// The index in cardOrder of a card's exact name in any letter case, or -1.
+/// The index in cardKinds of a card's exact name in any letter case, or -1.
 int cardNamed(std::string_view text);
 
 /// The six cards' names, in list order, separated by commas.

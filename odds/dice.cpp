@@ -1,5 +1,7 @@
 #include "dice.h"
 
+#include "battle/battle.h"
+
 #include <algorithm>
 
 namespace odds {
@@ -23,14 +25,7 @@ template <class Holds> std::uint64_t firstFailing(Holds holds) {
     return low;
 }
 
-// The same arithmetic as the rules: the defender's roll rounded down, the attacker's rounded
-// to a float.
-int defenderRoll(double r) {
-    return static_cast<int>(r * 6 + 1);
-}
-double attackerRoll(double r) {
-    return static_cast<float>(r * 6 + 1);
-}
+// The rolls are the rules' own (::defenderRoll, ::attackerRoll).
 
 std::vector<Cell> cellsBetween(std::vector<std::uint64_t> cuts) {
     cuts.push_back(0);

@@ -4,32 +4,6 @@
 
 namespace odds {
 
-int cardIndex(const std::string& name) {
-    // Told apart by length and first letter, then checked whole: the search asks this for
-    // every slot of every position.
-    int k = -1;
-    switch (name.size()) {
-    case 5:
-        k = 4;
-        break;
-    case 7:
-        k = 5;
-        break;
-    case 10:
-        k = 1;
-        break;
-    case 11:
-        k = name[0] == 'E' ? 0 : 2;
-        break;
-    case 15:
-        k = 3;
-        break;
-    default:
-        return -1;
-    }
-    return name == *cardOrder[static_cast<std::size_t>(k)] ? k : -1;
-}
-
 const char* generalName(General g) {
     switch (g) {
     case General::attacker:
@@ -54,43 +28,14 @@ const char* endingName(Ending e) {
     return "No more cards to play, Attacker loses";
 }
 
-void copyPlay(Battle& to, const Battle& from) {
-    to.cards = from.cards;
-    to.attackerCount = from.attackerCount;
-    to.defenderCount = from.defenderCount;
-    to.attackerTactical = from.attackerTactical;
-    to.defenderTactical = from.defenderTactical;
-    to.cardMatched = from.cardMatched;
-    to.generalSide = from.generalSide;
-    to.defenderCard = from.defenderCard;
-    to.cmbAttacker = from.cmbAttacker;
-    to.cmbDefender = from.cmbDefender;
-    to.lblCard = from.lblCard;
-    to.fraTarvelloEnabled = from.fraTarvelloEnabled;
-    to.frame1 = from.frame1;
-    to.tarvelloOption = from.tarvelloOption;
-    to.shown = from.shown;
-    to.decided = from.decided;
-}
-
-General generalOf(const Battle& b) {
-    if (b.generalSide == "a")
-        return General::attacker;
-    if (b.generalSide == "d")
-        return General::defender;
-    return General::none;
-}
-
 // The card each option plays as comes from the frames' table; no option chosen plays the
 // default way.
 const char* reserveWay(ReserveOption r) {
-    const std::string* c = cardOf(r);
-    return c ? c->c_str() : card::Envelopment.c_str();
+    return nameOf(cardOf(r).value_or(card::Envelopment)).c_str();
 }
 
 const char* probeWay(ProbeOption p) {
-    const std::string* c = cardOf(p);
-    return c ? c->c_str() : card::Probe.c_str();
+    return nameOf(cardOf(p).value_or(card::Probe)).c_str();
 }
 
 namespace {
@@ -118,18 +63,17 @@ std::string moveName(const Move& m, General generalNow) {
         return m.probe == ProbeOption::optTarvelloProbe
                    ? "Probe as Probe (general keeps his Probe)"
                    : "Probe turned by the general into " + std::string(probeWay(m.probe));
-    return m.card;
+    return nameOf(m.card);
 }
 
 std::vector<Move> movesOf(const Battle& b) {
     std::vector<Move> moves;
-    const bool general = generalOf(b) == General::attacker;
-    const auto& items = b.cmbAttacker.items;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (std::find(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(i), items[i]) !=
-            items.begin() + static_cast<std::ptrdiff_t>(i))
+    const bool general = b.generalSide == General::attacker;
+    const ComboList& items = b.cmbAttacker;
+    for (int i = 0; i < items.count(); ++i) {
+        const Card c = items.item(i);
+        if (items.indexOf(c) != i)
             continue; // a second copy plays exactly as the first
-        const std::string& c = items[i];
         if (c == card::Reserve) {
             for (ReserveOption r : reserveWays) {
                 if (r == ReserveOption::optP && general)
@@ -148,13 +92,23 @@ std::vector<Move> movesOf(const Battle& b) {
     return moves;
 }
 
-void play(Battle& b, const Move& m) {
+namespace {
+void choose(Battle& b, const Move& m) {
     b.frame1 = m.reserve;
     b.tarvelloOption = m.probe;
-    const auto& items = b.cmbAttacker.items;
-    b.cmbAttacker.currentIndex =
-        static_cast<int>(std::find(items.begin(), items.end(), m.card) - items.begin());
+    // A card not listed picks nothing, as an index past the list's end did.
+    b.cmbAttacker.currentIndex = b.cmbAttacker.indexOf(m.card);
+}
+} // namespace
+
+void play(Battle& b, const Move& m) {
+    choose(b, m);
     b.cmbAttacker_Click();
+}
+
+void beginPlay(Battle& b, const Move& m) {
+    choose(b, m);
+    b.beginPick();
 }
 
 namespace {
@@ -162,9 +116,9 @@ void fill(Hand& hand, const Counts& counts) {
     int slot = 1;
     for (std::size_t k = 0; k < counts.size(); ++k)
         for (int n = 0; n < counts[k]; ++n)
-            hand(slot++) = *cardOrder[k];
+            hand(slot++) = cardKinds[k];
     for (; slot <= Hand::size; ++slot)
-        hand(slot).clear();
+        hand(slot) = Card::none;
 }
 
 int total(const Counts& c) {
@@ -187,11 +141,11 @@ void setPosition(Battle& b, const Counts& attacker, const Counts& defender, int 
     fill(b.cards.defenderHand, dealt);
     Counts toEmpty = defenderPlayed;
     for (int i = 1; i <= total(dealt); ++i) {
-        const auto k = static_cast<std::size_t>(cardIndex(b.cards.defenderHand(i)));
+        const auto k = static_cast<std::size_t>(kindOf(b.cards.defenderHand(i)));
         if (toEmpty[k] > 0) {
             --toEmpty[k];
             b.cmbDefender.addItem(b.cards.defenderHand(i));
-            b.cards.defenderHand(i).clear();
+            b.cards.defenderHand(i) = Card::none;
         }
     }
     b.attackerCount = static_cast<std::int16_t>(total(attacker));
@@ -199,7 +153,7 @@ void setPosition(Battle& b, const Counts& attacker, const Counts& defender, int 
     b.defenderCount = static_cast<std::int16_t>(std::max(1, total(dealt)));
     b.attackerTactical = static_cast<std::int16_t>(attackerRating);
     b.defenderTactical = static_cast<std::int16_t>(defenderRating);
-    b.generalSide = general == General::attacker ? "a" : general == General::defender ? "d" : "x";
+    b.generalSide = general;
     b.fraTarvelloEnabled = general == General::attacker;
     b.cards.roundNumber = 0;
     b.cmbAttacker.clear();
@@ -210,7 +164,7 @@ void setPosition(Battle& b, const Counts& attacker, const Counts& defender, int 
 Counts countsOf(const Hand& hand, int count) {
     Counts c{};
     for (int i = 1; i <= std::min(count, Hand::size); ++i) {
-        const int k = cardIndex(hand(i));
+        const int k = kindOf(hand(i));
         if (k >= 0)
             ++c[static_cast<std::size_t>(k)];
     }

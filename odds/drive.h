@@ -1,7 +1,8 @@
 #pragma once
-// Driving the battle core from outside: copying a battle, setting up a position and playing a
-// pick with a chosen way.
+// Driving the battle core from outside: setting up a position and playing a pick with a chosen
+// way.
 #include "battle/battle.h"
+#include "battle/standins.h"
 
 #include <array>
 #include <optional>
@@ -10,21 +11,11 @@
 
 namespace odds {
 
-/// The six cards in the order the hands are sorted in.
-inline const std::array<const std::string*, 6> cardOrder{&card::Envelopment, &card::FlankLeft,
-                                                         &card::FlankRight,  &card::FrontalAssault,
-                                                         &card::Probe,       &card::Reserve};
-/// How many of each card the deck holds, in the order of cardOrder.
-inline constexpr std::array<int, 6> deckCopies{6, 9, 9, 12, 8, 4};
+/// Cards of a hand counted by kind, in the order of cardKinds.
+using Counts = std::array<int, kindCount>;
 
-/// The index of a card name in cardOrder, or -1 for any other text.
-int cardIndex(const std::string& name);
-
-/// Cards of a hand counted by kind, in the order of cardOrder.
-using Counts = std::array<int, 6>;
-
-/// Where the general stands (or that his Probe is spent).
-enum class General { attacker, defender, none };
+/// Where the general stands (or that his Probe is spent): the core's.
+using General = ::GeneralSide;
 const char* generalName(General g);
 
 /// The three ways a battle is decided (the core's).
@@ -32,30 +23,12 @@ using ::Ending;
 inline constexpr int endingCount = 3;
 const char* endingName(Ending e);
 
-/// A pursuit window nobody looks at: the battle's ending is read from the battle itself
-/// (`Battle::decided`), never from what the window would be opened on.
-class NoPursuit final : public PursuitDisplay {
-  public:
-    void showPursuit() override {}
-};
-
-/// Questions nobody answers: a position is set up directly, never drawn.
-class NoQuestions final : public Questions {
-  public:
-    std::string inputBox(const std::string&, const std::string&, const std::string&) override {
-        return {};
-    }
-    bool yesNo(const std::string&, const std::string&) override { return false; }
-};
-
-/// Copies only what a pick reads or writes: the deck, the draw's two captions and the record
-/// are left as they are (the search copies whole battles once, then only this for each
-/// replay).
-void copyPlay(Battle& to, const Battle& from);
+using standin::NoPursuit;
+using standin::NoQuestions;
 
 /// One way of playing a card: the card as listed and the two frames' options for it.
 struct Move {
-    std::string card;
+    Card card = Card::none;
     ReserveOption reserve = ReserveOption::optEnv;
     ProbeOption probe = ProbeOption::optTarvelloProbe;
     bool operator==(const Move&) const = default;
@@ -74,9 +47,8 @@ std::vector<Move> movesOf(const Battle& b);
 
 /// Plays a move: sets the frames, picks the first listed copy of the card, and runs the pick.
 void play(Battle& b, const Move& m);
-
-/// Where the general stands in a battle, as the rules keep it.
-General generalOf(const Battle& b);
+/// As play, up to the pick's first die: the caller hands in each die by `Battle::rollPick`.
+void beginPlay(Battle& b, const Move& m);
 
 /// Puts a battle at a position: the hands sorted as dealt, the ratings and the general's
 /// place, round 0. The cards the defender has played already keep their slots, empty, as in

@@ -10,52 +10,22 @@
 namespace odds {
 
 namespace {
-// The tables' bounds: 24 bytes an entry, at most half the slots in use, so about 48 and
-// 96 MiB at most (and half as much again while the larger one grows for the last time).
-constexpr std::size_t maxPositions = std::size_t{1} << 20;
-constexpr std::size_t maxDraws = std::size_t{1} << 21;
+// The tables' bounds: 16 bytes an entry in twice as many slots, so about 16 and 32 MiB at
+// most (and half as much again while the larger one grows for the last time). The hardest
+// 20-card position known keeps about 85 000 positions and 400 000 states within picks.
+constexpr std::size_t maxPositions = std::size_t{1} << 19;
+constexpr std::size_t maxDraws = std::size_t{1} << 20;
 
 // Chances that differ by no more than the rounding of their sums count as a tie.
 constexpr double tieTolerance = 1e-12;
 
-// A hand's cards by kind, for the keys. A hand holds only the six names and empty slots (or
-// the reset's "0"), which their lengths and first letters tell apart: the keys are asked for
-// at every draw, so the full comparison of countsOf is left out here.
-Counts heldCounts(const Hand& hand, int count) {
-    Counts c{};
-    for (int i = 1; i <= std::min(count, Hand::size); ++i) {
-        const std::string& s = hand(i);
-        switch (s.size()) {
-        case 5:
-            ++c[4];
-            break;
-        case 7:
-            ++c[5];
-            break;
-        case 10:
-            ++c[1];
-            break;
-        case 11:
-            ++c[s[0] == 'E' ? 0 : 2];
-            break;
-        case 15:
-            ++c[3];
-            break;
-        default:
-            break;
-        }
-    }
-    return c;
-}
-
-std::uint64_t cardCode(const std::string& c) {
-    const int k = cardIndex(c);
-    return static_cast<std::uint64_t>(k < 0 ? 6 : k);
+std::uint64_t cardCode(Card c) {
+    return static_cast<std::uint64_t>(c);
 }
 } // namespace
 
 std::size_t ChanceTable::slotOf(const Key& k) const {
-    std::uint64_t h = k.a * 0x9e3779b97f4a7c15ULL ^ (k.b + 0x632be59bd9b4e019ULL);
+    std::uint64_t h = k * 0x9e3779b97f4a7c15ULL;
     h ^= h >> 31;
     h *= 0xbf58476d1ce4e5b9ULL;
     h ^= h >> 29;
@@ -69,7 +39,7 @@ const double* ChanceTable::find(const Key& k) const {
         const Slot& s = slots_[i];
         if (s.key == k)
             return &s.chance;
-        if (s.key.a == emptyWord)
+        if (s.key == emptyWord)
             return nullptr;
     }
 }
@@ -86,20 +56,20 @@ void ChanceTable::grow() {
         used_ = 0;
         ++flushes_;
     }
-    slots_.assign(n, Slot{{emptyWord, 0}, 0});
+    slots_.assign(n, Slot{emptyWord, 0});
     for (const Slot& s : old)
-        if (s.key.a != emptyWord) {
+        if (s.key != emptyWord) {
             std::size_t i = slotOf(s.key);
-            while (slots_[i].key.a != emptyWord)
+            while (slots_[i].key != emptyWord)
                 i = (i + 1) & (slots_.size() - 1);
             slots_[i] = s;
         }
 }
 
 void ChanceTable::insert(const Key& k, double chance) {
-    if (k.a == emptyWord)
+    if (k == emptyWord)
         throw std::logic_error("a key the table cannot hold");
-    if (2 * (used_ + 1) > slots_.size())
+    if (4 * (used_ + 1) > 3 * slots_.size())
         grow();
     for (std::size_t i = slotOf(k);; i = (i + 1) & (slots_.size() - 1)) {
         Slot& s = slots_[i];
@@ -107,7 +77,7 @@ void ChanceTable::insert(const Key& k, double chance) {
             s.chance = chance;
             return;
         }
-        if (s.key.a == emptyWord) {
+        if (s.key == emptyWord) {
             s = {k, chance};
             ++used_;
             return;
@@ -115,142 +85,14 @@ void ChanceTable::insert(const Key& k, double chance) {
     }
 }
 
-// Gives at its i-th draw a value of the i-th cell of a path, and notes how many draws a pick
-// used; beyond the path it takes the first cell and extends the path. Split dice cut a draw
-// only where the roll it makes passes its own side's rating: the defender rolls right after
-// he matched or counter-played (each adds a card to his list of played cards), the attacker
-// once the defender's initiative has ended or never began.
-//
-// With shortcuts, a draw first met on a path settles the pick's chance when the same state
-// before a draw of the same side has been worked out before; the chance of each state so met
-// is kept once all its outcomes have been taken. (A pick is never settled by an ending shown
-// on its way: its last step may still replace it.)
-class Search::PathRandom final : public RandomSource {
-  public:
-    PathRandom(Search& search, const Battle& battle) : search_(search), battle_(battle) {}
-
-    double next() override {
-        // Once the chance of the rest is known, the pick runs out on any value, uncounted.
-        if (settled_)
-            return 0;
-        const Dice& dice = search_.dice_;
-        const int played = battle_.cmbDefender.count();
-        const bool defenderRolls = played != playedBefore_;
-        playedBefore_ = played;
-        const std::vector<Cell>* cells = !dice.split     ? &dice.all
-                                         : defenderRolls ? &dice.defender
-                                                         : &dice.attacker;
-        if (used_ == path_.size()) {
-            if (used_ > 100000)
-                throw std::logic_error("a pick drew dice without end");
-            DrawKey key{};
-            if (search_.shortcuts_) {
-                key = search_.drawKey(battle_, defenderRolls);
-                if (const double* known = search_.draws_.find(key))
-                    return settle(*known);
-            }
-            path_.push_back(0);
-            cells_.push_back(cells);
-            keys_.push_back(key);
-            sums_.push_back(0);
-            chances_.push_back(chances_.back() * cells->front().probability);
-        } else if (cells_[used_] != cells) {
-            throw std::logic_error("a pick drew its dice in another order on the same path");
-        }
-        const std::size_t i = used_++;
-        return (*cells_[i])[path_[i]].value;
-    }
-    void reseedFromClock() override {}
-
-    void clear() {
-        path_.clear();
-        cells_.clear();
-        keys_.clear();
-        sums_.clear();
-        chances_.assign(1, 1.0);
-        total_ = reached_ = won_ = 0;
-    }
-    void start() {
-        used_ = 0;
-        settled_ = false;
-        playedBefore_ = battle_.cmbDefender.count();
-    }
-    /// The chance of the draws the pick used (the path is cut to them).
-    double finish() {
-        path_.resize(used_);
-        cells_.resize(used_);
-        keys_.resize(used_);
-        sums_.resize(used_);
-        chances_.resize(used_ + 1);
-        return chances_.back();
-    }
-    /// Adds an outcome: its chance of coming about and of the attacker winning from it.
-    void add(double reached, double wins) {
-        (sums_.empty() ? total_ : sums_.back()) += wins;
-        reached_ += reached;
-        won_ += wins;
-    }
-    /// The chance of winning at most, from the outcomes taken so far.
-    double bound() const { return won_ + (1 - reached_); }
-    /// Moves on to the next path: the last draw that has a further cell takes it, later draws
-    /// start again from their first cell. False when every path has been taken.
-    bool advance() {
-        while (!path_.empty() && path_.back() + 1 == cells_.back()->size()) {
-            const std::size_t i = path_.size() - 1;
-            if (search_.shortcuts_)
-                search_.draws_.insert(keys_[i], sums_[i] / chances_[i]);
-            const double sum = sums_[i];
-            path_.pop_back();
-            cells_.pop_back();
-            keys_.pop_back();
-            sums_.pop_back();
-            chances_.pop_back();
-            (sums_.empty() ? total_ : sums_.back()) += sum;
-        }
-        if (path_.empty())
-            return false;
-        const std::size_t i = path_.size() - 1;
-        ++path_[i];
-        chances_[i + 1] = chances_[i] * (*cells_[i])[path_[i]].probability;
-        return true;
-    }
-    double total() const { return total_; }
-    /// Whether the pick's chance was known before it ended, and that chance.
-    bool settled() const { return settled_; }
-    double known() const { return known_; }
-
-  private:
-    Search& search_;
-    const Battle& battle_;
-    std::vector<std::size_t> path_;
-    std::vector<const std::vector<Cell>*> cells_;
-    std::vector<DrawKey> keys_;
-    std::vector<double> sums_;
-    std::vector<double> chances_{1.0};
-    double total_ = 0, reached_ = 0, won_ = 0;
-    std::size_t used_ = 0;
-    int playedBefore_ = 0;
-    bool settled_ = false;
-    double known_ = 0;
-
-    double settle(double chance) {
-        settled_ = true;
-        known_ = chance;
-        return 0;
-    }
-};
-
+// A battle of the search's own, one for each level of its recursion: a pick is played on it
+// step by step, each die handed in by the search; nobody reads its captions or its record.
 struct Search::Frame {
-    explicit Frame(Search& search) : random(search, battle) {
-        // Nobody reads the replays' captions or their record.
-        battle.writeCaptions = false;
-        battle.keepRecord = false;
+    Frame() {
+        at.battle.writeCaptions = false;
+        at.battle.keepRecord = false;
     }
-    Cards cards;
-    NoQuestions questions;
-    NoPursuit pursuit;
-    PathRandom random;
-    Battle battle{cards, random, questions, pursuit};
+    standin::Unwatched<> at;
 };
 
 Search::Search(int attackerRating, int defenderRating)
@@ -263,53 +105,92 @@ Search::Search(int attackerRating, int defenderRating, Dice dice, bool shortcuts
 
 Search::~Search() = default;
 
-Search::Frame& Search::frame(std::size_t depth) {
-    while (frames_.size() <= depth)
-        frames_.push_back(std::make_unique<Frame>(*this));
-    return *frames_[depth];
+Battle& Search::frame(std::size_t level) {
+    while (frames_.size() <= level)
+        frames_.push_back(std::make_unique<Frame>());
+    return frames_[level]->at.battle;
 }
 
 void Search::prepare(const Battle& b) {
     if (b.attackerTactical != attackerRating_ || b.defenderTactical != defenderRating_)
         throw std::logic_error("a position of other ratings than the search's");
+    // The keys hold each card's count in as few bits as the deck's copies need.
+    const Counts a = countsOf(b.cards.attackerHand, b.attackerCount),
+                 d = countsOf(b.cards.defenderHand, b.defenderCount);
+    for (std::size_t k = 0; k < a.size(); ++k)
+        if (a[k] > copiesOf(cardKinds[k]) || d[k] > copiesOf(cardKinds[k]))
+            throw std::logic_error("a hand holds more of a card than the deck");
 }
 
+namespace {
+// A hand's cards by kind, each in as few bits as the deck's copies need, packed into a word.
+struct KindField {
+    int shift, bits;
+};
+constexpr std::array<KindField, kindCount> kindFields = [] {
+    std::array<KindField, kindCount> f{};
+    int shift = 0;
+    for (std::size_t k = 0; k < cardKinds.size(); ++k) {
+        const int bits = std::bit_width(static_cast<unsigned>(copiesOf(cardKinds[k])));
+        f[k] = {shift, bits};
+        shift += bits;
+    }
+    return f;
+}();
+constexpr int handBits = kindFields.back().shift + kindFields.back().bits;
+// Two hands, the general's place and the last slot, and within a pick 11 bits more.
+static_assert(2 * handBits + 3 + 11 < 64, "a key must leave its all-ones word unused");
+
+// What each slot adds to a hand's word: one in its kind's field, nothing for an empty slot.
+constexpr std::array<std::uint64_t, 8> kindUnits = [] {
+    std::array<std::uint64_t, 8> u{};
+    for (std::size_t k = 0; k < cardKinds.size(); ++k)
+        u[static_cast<std::size_t>(cardKinds[k])] = std::uint64_t{1} << kindFields[k].shift;
+    return u;
+}();
+
+// A hand never holds more of a card than the deck: its counts fit their fields.
+std::uint64_t handCounts(const Hand& hand, int count) {
+    std::uint64_t c = 0;
+    for (int i = 1; i <= std::min(count, Hand::size); ++i)
+        c += kindUnits[static_cast<std::size_t>(hand(i))];
+    return c;
+}
+} // namespace
+
 std::uint64_t Search::positionKey(const Battle& b) const {
-    // What the rest of the battle depends on: the cards each side holds, where the general
-    // stands, and whether the defender's last slot is spent (on the attacker's last card the
-    // defender's scan ends on that slot, and an empty one cannot match).
-    std::uint64_t key = 0;
-    for (int n : heldCounts(b.cards.attackerHand, b.attackerCount))
-        key = key << 5 | static_cast<std::uint64_t>(n);
-    for (int n : heldCounts(b.cards.defenderHand, b.defenderCount))
-        key = key << 5 | static_cast<std::uint64_t>(n);
-    key = key << 2 | static_cast<std::uint64_t>(generalOf(b));
-    key = key << 1 | (b.cards.defenderHand(b.defenderCount).empty() ? 1U : 0U);
+    // What the rest of the battle depends on: the cards each side holds, by kind (the hands
+    // are sorted, and the defender's counting rule meets them in that order), where the
+    // general stands, and whether the defender's last slot is spent (on the attacker's last
+    // card the defender's scan ends on that slot, and an empty one cannot match).
+    std::uint64_t key = handCounts(b.cards.attackerHand, b.attackerCount) << handBits |
+                        handCounts(b.cards.defenderHand, b.defenderCount);
+    key = key << 2 | static_cast<std::uint64_t>(b.generalSide);
+    key = key << 1 | (b.cards.defenderHand(b.defenderCount) == Card::none ? 1U : 0U);
     return key;
 }
 
-Search::DrawKey Search::drawKey(const Battle& b, bool defenderRolls) const {
+Search::DrawKey Search::drawKey(const Battle& b) const {
     // Within a pick the rest depends as well on whose roll this is, on the cards just played
-    // and matched, on whether the last card was matched, on the ending shown so far (the
-    // pick's end may leave it standing) and on the frames' options.
+    // and matched, on whether the last card was matched, and on the ending shown so far (the
+    // pick's end may leave it standing). Not on the frames' options: only the card picked is
+    // converted, and the list picks nothing once it has been played. The list holds the
+    // attacker's cards, which the position tells.
     const auto& ending = b.shown;
-    std::uint64_t d = defenderRolls ? 1 : 0;
+    std::uint64_t d = positionKey(b);
+    d = d << 2 | static_cast<std::uint64_t>(b.awaiting);
     d = d << 1 | (b.cardMatched == 1 ? 1U : 0U);
     d = d << 3 | cardCode(b.cards.attackerCard);
     d = d << 3 | cardCode(b.defenderCard);
     d = d << 2 | (ending ? static_cast<std::uint64_t>(*ending) + 1 : 0);
-    d = d << 3 | static_cast<std::uint64_t>(b.frame1);
-    d = d << 3 | static_cast<std::uint64_t>(b.tarvelloOption);
-    d = d << 1 | (b.cmbAttacker.currentIndex < 0 ? 1U : 0U);
-    d = d << 6 | static_cast<std::uint64_t>(b.cmbAttacker.count());
-    return {positionKey(b), d};
+    return d;
 }
 
-Search::Bound Search::value(const Battle& b, std::size_t depth, double need) {
+Search::Bound Search::value(const Battle& b, std::size_t level, double need) {
     // A position's entry holds its chance, or, when it was left unfinished, a bound it stays
     // below (kept as -1 - bound): enough as long as nobody needs more than that bound.
     const std::uint64_t key = positionKey(b);
-    const double* known = positions_.find({key, 0});
+    const double* known = positions_.find(key);
     if (known && *known >= 0)
         return {*known, true};
     if (known && -1 - *known < need)
@@ -318,11 +199,11 @@ Search::Bound Search::value(const Battle& b, std::size_t depth, double need) {
     // to tends to be the best way, and once a way wins for certain the others are not needed;
     // a good way found early also cuts the later ones short. The order changes no chance.
     std::vector<Move> moves = movesOf(b);
-    const Counts held = heldCounts(b.cards.defenderHand, b.defenderCount);
+    const Counts held = countsOf(b.cards.defenderHand, b.defenderCount);
     auto answers = [&](const Move& m) {
-        const std::string& c =
-            m.card == card::Reserve ? std::string(reserveWay(m.reserve)) : m.card;
-        const int k = cardIndex(c);
+        const Card c =
+            m.card == card::Reserve ? cardOf(m.reserve).value_or(card::Envelopment) : m.card;
+        const int k = kindOf(c);
         return k < 0 ? 0 : held[static_cast<std::size_t>(k)];
     };
     std::stable_sort(moves.begin(), moves.end(),
@@ -331,7 +212,7 @@ Search::Bound Search::value(const Battle& b, std::size_t depth, double need) {
     // cut below the best chance of its time or below `need`.
     double best = 0, cut = 0;
     for (const Move& m : moves) {
-        const Bound v = moveValue(b, m, depth, std::max(best, need));
+        const Bound v = moveValue(b, m, level, std::max(best, need));
         if (v.exact)
             best = std::max(best, v.chance);
         else
@@ -340,51 +221,78 @@ Search::Bound Search::value(const Battle& b, std::size_t depth, double need) {
             break;
     }
     if (best >= cut) {
-        positions_.insert({key, 0}, best);
+        positions_.insert(key, best);
         return {best, true};
     }
     // No way reaches `need`: the position's chance is at most the highest bound.
-    positions_.insert({key, 0}, -1 - cut);
+    positions_.insert(key, -1 - cut);
     return {cut, false};
 }
 
-Search::Bound Search::moveValue(const Battle& b, const Move& m, std::size_t depth, double bar) {
+Search::Bound Search::moveValue(const Battle& b, const Move& m, std::size_t level, double bar) {
+    checkStop();
+    Battle& f = frame(level);
+    copyPlay(f, b);
+    ++replays_;
+    beginPlay(f, m);
+    return rest(f, level + 1, bar);
+}
+
+Search::Bound Search::rest(const Battle& b, std::size_t level, double bar) {
     // With a bar, a way that can no longer reach it is left unfinished (with a margin for
     // rounding, so that only a clearly worse way is cut): what it gives then is a bound its
-    // chance stays below. Each position after the pick is asked only for what the way still
-    // needs from it.
+    // chance stays below. Each outcome of a die is asked only for what the way still needs
+    // from it.
     const double margin = 1e-9;
-    Frame& f = frame(depth);
-    if (depth == 0)
-        copyState(f.battle, b);
-    f.random.clear();
-    do {
-        checkStop();
-        copyPlay(f.battle, b);
-        f.random.start();
-        ++replays_;
-        play(f.battle, m);
-        const double p = f.random.finish();
-        if (f.random.settled()) {
-            f.random.add(p, p * f.random.known());
-        } else if (f.battle.decided) {
-            f.random.add(p, *f.battle.decided == Ending::defenderCannotMatch ? p : 0);
-        } else if (onePickAhead_) {
+    if (b.awaiting == PickRoll::none) {
+        if (b.decided)
+            return {*b.decided == Ending::defenderCannotMatch ? 1.0 : 0.0, true};
+        if (onePickAhead_) {
             // The position after the pick at the chance the exact search kept for it, or at
             // one half when it kept none.
-            const double* k = known_ ? known_->find({positionKey(f.battle), 0}) : nullptr;
-            f.random.add(p, p * (k && *k >= 0 ? *k : 0.5));
-        } else {
-            const double need = bar > 0 && p > 0 ? 1 - (f.random.bound() - (bar - margin)) / p : 0;
-            const Bound v = value(f.battle, depth + 1, need);
-            f.random.add(p, p * v.chance);
-            if (!v.exact)
-                return {f.random.bound(), false};
+            const double* k = known_ ? known_->find(positionKey(b)) : nullptr;
+            return {k && *k >= 0 ? *k : 0.5, true};
         }
-        if (bar > 0 && f.random.bound() < bar - margin)
-            return {f.random.bound(), false};
-    } while (f.random.advance());
-    return {f.random.total(), true};
+        return value(b, level, bar);
+    }
+    const std::vector<Cell>& cells = !dice_.split                       ? dice_.all
+                                     : b.awaiting == PickRoll::defender ? dice_.defender
+                                                                        : dice_.attacker;
+    if (shortcuts_ && !b.rollDecides()) {
+        // The die decides nothing: any value plays on the same, and the state is not kept.
+        Battle& f = frame(level);
+        copyPlay(f, b);
+        f.rollPick(cells.front().value);
+        return rest(f, level + 1, bar);
+    }
+    DrawKey key{};
+    const bool kept = shortcuts_;
+    if (kept) {
+        key = drawKey(b);
+        if (const double* known = draws_.find(key))
+            return {*known, true};
+    }
+    Battle& f = frame(level);
+    double won = 0, reached = 0;
+    for (const Cell& c : cells) {
+        if ((++replays_ & 1023) == 0)
+            checkStop();
+        copyPlay(f, b);
+        f.rollPick(c.value);
+        const double p = c.probability;
+        const double bound = won + (1 - reached);
+        const double need = bar > 0 && p > 0 ? 1 - (bound - (bar - margin)) / p : 0;
+        const Bound v = rest(f, level + 1, need);
+        won += p * v.chance;
+        reached += p;
+        if (!v.exact)
+            return {won + (1 - reached), false};
+        if (bar > 0 && won + (1 - reached) < bar - margin)
+            return {won + (1 - reached), false};
+    }
+    if (kept)
+        draws_.insert(key, won);
+    return {won, true};
 }
 
 double Search::chanceOf(const Battle& b, const Move& m) {
@@ -395,7 +303,7 @@ double Search::chanceOf(const Battle& b, const Move& m) {
 std::vector<Choice> Search::advise(const Battle& b) {
     prepare(b);
     std::vector<Choice> out;
-    const General g = generalOf(b);
+    const General g = b.generalSide;
     for (const Move& m : movesOf(b)) {
         const double c = moveValue(b, m, 0, 0).chance;
         out.push_back({m, moveName(m, g), c, c, c, 0});
@@ -406,8 +314,7 @@ std::vector<Choice> Search::advise(const Battle& b) {
 void Search::checkStop() {
     if (stop_ && stop_->load(std::memory_order_relaxed))
         throw Stopped{};
-    // The clock is read now and then: a replay takes about a microsecond.
-    if (deadline_ && (replays_ & 255) == 0 && std::chrono::steady_clock::now() >= *deadline_)
+    if (deadline_ && std::chrono::steady_clock::now() >= *deadline_)
         throw Stopped{};
 }
 
@@ -457,18 +364,11 @@ Advice Search::adviseWithin(const Battle& b, std::chrono::milliseconds limit) {
 
     // Sampled: battles from this position with the program's dice, round the choices, for the
     // last quarter of the time (at least one each).
-    const General g = generalOf(b);
+    const General g = b.generalSide;
     const std::vector<Move> moves = movesOf(b);
     std::vector<std::int64_t> won(moves.size()), dealt(moves.size());
-    Cards cards;
-    struct Dice final : RandomSource {
-        double next() override { return unitFromBits(engine()); }
-        void reseedFromClock() override {}
-        std::mt19937_64 engine{20261224};
-    } dice;
-    NoQuestions questions;
-    NoPursuit pursuit;
-    Battle battle(cards, dice, questions, pursuit);
+    standin::Unwatched<standin::SeededDice> sampled(20261224);
+    Battle& battle = sampled.battle;
     battle.writeCaptions = false;
     battle.keepRecord = false;
     for (std::size_t round = 0;; ++round) {

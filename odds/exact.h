@@ -1,6 +1,7 @@
 #pragma once
 // Exact chances of a position: every outcome of the dice, each with its probability, found by
-// replaying the core's pick once per outcome; later picks are the attacker's best.
+// playing the core's pick step by step, every outcome of each die in turn; later picks are the
+// attacker's best.
 #include "dice.h"
 #include "drive.h"
 
@@ -60,15 +61,12 @@ struct Stopped : std::exception {
     const char* what() const noexcept override { return "the search was stopped"; }
 };
 
-/// A table of worked-out chances by a two-word key, open addressing over a power-of-two
+/// A table of worked-out chances by a one-word key, open addressing over a power-of-two
 /// array. It is a cache: once it would outgrow its bound it is emptied and filled afresh, so
 /// a long search keeps its memory bounded and only works some states out twice.
 class ChanceTable {
   public:
-    struct Key {
-        std::uint64_t a = 0, b = 0;
-        bool operator==(const Key&) const = default;
-    };
+    using Key = std::uint64_t;
     explicit ChanceTable(std::size_t maxEntries) : maxEntries_(maxEntries) {}
     const double* find(const Key& k) const;
     /// Sets the chance kept for a key.
@@ -83,7 +81,7 @@ class ChanceTable {
         Key key;
         double chance;
     };
-    // No key has every bit of its first word set: the search's keys use fewer than 64 bits.
+    // No key has every bit set: the search's keys use fewer than 64 bits.
     static constexpr std::uint64_t emptyWord = ~std::uint64_t{0};
     std::size_t slotOf(const Key& k) const;
     void grow();
@@ -125,7 +123,7 @@ class Search {
     /// The chance of one way of playing now, best play afterwards.
     double chanceOf(const Battle& b, const Move& m);
 
-    /// Positions worked out so far, and picks replayed.
+    /// Positions worked out so far, and picks begun and dice outcomes played.
     std::size_t positions() const { return positions_.size(); }
     std::uint64_t replays() const { return replays_; }
     /// States within picks kept now, how often a table was emptied for room, and the bytes
@@ -136,7 +134,6 @@ class Search {
 
   private:
     struct Frame;
-    class PathRandom;
     using DrawKey = ChanceTable::Key;
 
     /// A chance, or a bound it stays below when its search was cut short.
@@ -146,17 +143,20 @@ class Search {
     };
     /// The chance of a position, exact when it reaches `need`; below `need` it may be only a
     /// bound.
-    Bound value(const Battle& b, std::size_t depth, double need);
+    Bound value(const Battle& b, std::size_t level, double need);
     /// Throws Stopped once the stop flag is set or the time is up.
     void checkStop();
     /// The way the sampled battles play at a later pick (see `sampledPlay`).
     Move sampledMove(const Battle& b);
     /// The chance of a way; once it cannot reach `bar`, a bound below `bar`.
-    Bound moveValue(const Battle& b, const Move& m, std::size_t depth, double bar);
-    Frame& frame(std::size_t depth);
+    Bound moveValue(const Battle& b, const Move& m, std::size_t level, double bar);
+    /// The chance of the rest of a pick under way (or over) on `b`, as moveValue's.
+    Bound rest(const Battle& b, std::size_t level, double bar);
+    /// The search's battle for a level of its recursion.
+    Battle& frame(std::size_t level);
     void prepare(const Battle& b);
     std::uint64_t positionKey(const Battle& b) const;
-    DrawKey drawKey(const Battle& b, bool defenderRolls) const;
+    DrawKey drawKey(const Battle& b) const;
 
     int attackerRating_, defenderRating_;
     Dice dice_;

@@ -84,7 +84,7 @@ ordered_json adviceJson(const AdviseRequest& r, const Advised& a) {
         const Choice& c = a.advice.choices[i];
         const Move& m = c.move;
         ordered_json o;
-        o["card"] = m.card;
+        o["card"] = nameOf(m.card);
         if (m.card == card::Reserve)
             o["reserve_as"] = reserveWay(m.reserve);
         if (r.general == General::attacker &&

@@ -44,46 +44,8 @@ std::uint64_t splitmix(std::uint64_t x) {
     return x ^ (x >> 31);
 }
 
-// The production dice from a seeded generator; the program's reseeds from the clock are left
-// out so that a seed gives the same battles every time.
-class ChunkDice final : public RandomSource {
-  public:
-    explicit ChunkDice(std::uint64_t seed) : engine(seed) {}
-    double next() override { return unitFromBits(engine()); }
-    void reseedFromClock() override {}
-    std::mt19937_64 engine;
-};
-
-// Answers the draw's prompts and questions with the setup.
-class SetupAnswers final : public Questions {
-  public:
-    explicit SetupAnswers(const Setup& s) : s_(s) {}
-    std::string inputBox(const std::string& prompt, const std::string&,
-                         const std::string&) override {
-        if (prompt == "How Many Attacker cards")
-            return std::to_string(s_.attackerCards);
-        if (prompt == "Attacker Tactical Rating")
-            return std::to_string(s_.attackerRating);
-        if (prompt == "How Many Defender Cards")
-            return std::to_string(s_.defenderCards);
-        if (prompt == "Defender Tactical Rating")
-            return std::to_string(s_.defenderRating);
-        throw std::logic_error("the draw asked an unknown question: " + prompt);
-    }
-    bool yesNo(const std::string& text, const std::string&) override {
-        if (text == "Is Tarvello with the Attacker")
-            return s_.general == General::attacker;
-        if (text == "Is Tarvello with the Defender")
-            return s_.general == General::defender;
-        throw std::logic_error("the draw asked an unknown question: " + text);
-    }
-
-  private:
-    const Setup& s_;
-};
-
-int decidingKind(const std::string& c) {
-    const int k = cardIndex(c);
+int decidingKind(Card c) {
+    const int k = kindOf(c);
     return k < 0 ? decidingKinds - 1 : k;
 }
 } // namespace
@@ -95,33 +57,34 @@ std::uint64_t chunkSeed(std::uint64_t seed, std::int64_t chunk) {
 Tally dealChunk(const Setup& s, std::int64_t chunk, std::int64_t battles,
                 const std::function<void(const Battle&)>& afterPick) {
     Cards cards;
-    ChunkDice dice(chunkSeed(s.seed, chunk));
-    SetupAnswers answers(s);
+    standin::SeededDice dice(chunkSeed(s.seed, chunk));
+    NoQuestions questions;
     NoPursuit pursuit;
-    Battle battle(cards, dice, answers, pursuit);
+    Battle battle(cards, dice, questions, pursuit);
     // The endings are read as values: captions are built only for someone watching the picks.
     battle.writeCaptions = static_cast<bool>(afterPick);
     battle.keepRecord = false;
     std::unique_ptr<Search> search;
     if (s.choosing == Choosing::best)
         search = std::make_unique<Search>(s.attackerRating, s.defenderRating);
-    const Move fixed{"", s.reserve, s.probe};
+    const Move fixed{Card::none, s.reserve, s.probe};
 
     Tally t;
     battle.Form_Load();
     for (std::int64_t n = 0; n < battles; ++n) {
-        battle.menDraw_Click();
+        battle.drawAs(
+            {s.attackerCards, s.attackerRating, s.defenderCards, s.defenderRating, s.general});
         while (!battle.decided) {
             Move m = fixed;
-            const auto& items = battle.cmbAttacker.items;
+            const ComboList& items = battle.cmbAttacker;
             if (s.choosing == Choosing::best) {
                 m = search->best(battle);
             } else if (s.choosing == Choosing::first) {
-                m.card = items.front();
+                m.card = items.item(0);
             } else {
-                const auto k = static_cast<std::size_t>(unitFromBits(dice.engine()) *
-                                                        static_cast<double>(items.size()));
-                m.card = items[k];
+                const auto k = static_cast<int>(unitFromBits(dice.engine()) *
+                                                static_cast<double>(items.count()));
+                m.card = items.item(k);
             }
             play(battle, m);
             if (afterPick)
@@ -207,7 +170,7 @@ int lossKind(double cus) {
 }
 } // namespace
 
-PursuitCost pursuitOf(double roundNumber, const std::string& decidingCard, ForceSize size) {
+PursuitCost pursuitOf(double roundNumber, Card decidingCard, ForceSize size) {
     PursuitCost c;
     for (int first = 1; first <= 6; ++first)
         for (int second = 1; second <= 6; ++second) {
@@ -231,9 +194,10 @@ PursuitCost pursuitCost(const Tally& t, ForceSize size) {
                 if (n == 0)
                     continue;
                 const double w = static_cast<double>(n) / static_cast<double>(t.battles);
-                // Any text other than the six names gives the second roll no modifier.
-                const std::string card =
-                    deciding < 6 ? *cardOrder[static_cast<std::size_t>(deciding)] : std::string();
+                // An empty slot gives the second roll no modifier.
+                const Card card = deciding < kindCount
+                                      ? cardKinds[static_cast<std::size_t>(deciding)]
+                                      : Card::none;
                 const PursuitCost one = pursuitOf(round, card, size);
                 const bool attackerWins = ending == static_cast<int>(Ending::defenderCannotMatch);
                 for (std::size_t k = 0; k < lossKinds; ++k) {

@@ -87,6 +87,6 @@ PursuitCost pursuitCost(const Tally& t, ForceSize size);
 
 /// The 36 pairs of dice of one pursuit: the shares of the winner's and the loser's losses and
 /// the chance of an elephant.
-PursuitCost pursuitOf(double roundNumber, const std::string& decidingCard, ForceSize size);
+PursuitCost pursuitOf(double roundNumber, Card decidingCard, ForceSize size);
 
 } // namespace odds

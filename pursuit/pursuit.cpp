@@ -42,7 +42,7 @@ FirstRoll firstRollLosses(double roundNumber, int roll) {
     return {(*row)[static_cast<std::size_t>(roll - 1)], roll == 6 ? 1.0 : 0.0};
 }
 
-double modifiedRoll(double roll, const std::string& decidingCard) {
+double modifiedRoll(double roll, Card decidingCard) {
     if (decidingCard == card::Envelopment)
         return roll + 2;
     if (decidingCard == card::Probe)
@@ -66,8 +66,8 @@ PursuitResult captions(double w, double l, double e) {
 }
 } // namespace
 
-PursuitResult pursue(double roundNumber, const std::string& decidingCard, ForceSize size,
-                     int firstRoll, int secondRoll) {
+PursuitResult pursue(double roundNumber, Card decidingCard, ForceSize size, int firstRoll,
+                     int secondRoll) {
     const FirstRoll first = firstRollLosses(roundNumber, firstRoll);
     const double added = secondRollLosses(modifiedRoll(secondRoll, decidingCard), size);
     return captions(first.cus, first.cus + added, first.elephant);

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/random.h"
+#include "battle/cards.h"
 
 #include <string>
 
@@ -28,14 +29,14 @@ FirstRoll firstRollLosses(double roundNumber, int roll);
 
 /// The deciding card's modifier applied to the second roll: +2 for an Envelopment, -2 for a
 /// Probe, nothing for any other text.
-double modifiedRoll(double roll, const std::string& decidingCard);
+double modifiedRoll(double roll, Card decidingCard);
 
 /// The CUs the second roll adds to the loser's losses.
 double secondRollLosses(double modified, ForceSize size);
 
 /// The whole pursuit for two given rolls.
-PursuitResult pursue(double roundNumber, const std::string& decidingCard, ForceSize size,
-                     int firstRoll, int secondRoll);
+PursuitResult pursue(double roundNumber, Card decidingCard, ForceSize size, int firstRoll,
+                     int secondRoll);
 
 /// The pursuit window's dice: each roll reseeds the shared source from the clock.
 class Pursuit {

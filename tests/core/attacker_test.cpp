@@ -13,57 +13,129 @@ using P = ProbeOption;
 
 TEST(AttackerPlay, PlaysThePickAndConvertsIt) {
     const struct {
-        std::vector<std::string> hand;
-        std::string pick;
+        std::vector<Card> hand;
+        Card pick;
         R reserveAs;
         P probeAs;
-        const char* side;
-        std::string card; // attackerCard afterwards
-        const char* sideAfter;
+        GeneralSide side;
+        Card card; // attackerCard afterwards
+        GeneralSide sideAfter;
         bool frameAfter; // fraTarvello starts enabled
-        std::vector<std::string> handAfter;
+        std::vector<Card> handAfter;
     } cases[] = {
         // As picked: no conversion applies.
         {{FlankLeft, FrontalAssault, Probe},
          FrontalAssault,
          R::optEnv,
          P::optTarvelloProbe,
-         "x",
+         side::x,
          FrontalAssault,
-         "x",
+         side::x,
          true,
-         {FlankLeft, "", Probe}},
+         {FlankLeft, empty, Probe}},
         // Of two equal cards the lower slot is played.
         {{Envelopment, FlankLeft, FrontalAssault, Probe, Probe},
          Probe,
          R::optEnv,
          P::optTarvelloEnv,
-         "x",
+         side::x,
          Probe,
-         "x",
+         side::x,
          true,
-         {Envelopment, FlankLeft, FrontalAssault, "", Probe}},
+         {Envelopment, FlankLeft, FrontalAssault, empty, Probe}},
         // A Reserve counts as the card chosen in its frame.
-        {{Reserve}, Reserve, R::optEnv, P::optTarvelloProbe, "x", Envelopment, "x", true, {""}},
-        {{Reserve}, Reserve, R::optFA, P::optTarvelloProbe, "x", FrontalAssault, "x", true, {""}},
-        {{Reserve}, Reserve, R::optFL, P::optTarvelloProbe, "x", FlankLeft, "x", true, {""}},
-        {{Reserve}, Reserve, R::optFR, P::optTarvelloProbe, "x", FlankRight, "x", true, {""}},
-        {{Reserve}, Reserve, R::optP, P::optTarvelloProbe, "x", Probe, "x", true, {""}},
-        {{Reserve}, Reserve, R::none, P::optTarvelloProbe, "x", Reserve, "x", true, {""}},
+        {{Reserve},
+         Reserve,
+         R::optEnv,
+         P::optTarvelloProbe,
+         side::x,
+         Envelopment,
+         side::x,
+         true,
+         {empty}},
+        {{Reserve},
+         Reserve,
+         R::optFA,
+         P::optTarvelloProbe,
+         side::x,
+         FrontalAssault,
+         side::x,
+         true,
+         {empty}},
+        {{Reserve},
+         Reserve,
+         R::optFL,
+         P::optTarvelloProbe,
+         side::x,
+         FlankLeft,
+         side::x,
+         true,
+         {empty}},
+        {{Reserve},
+         Reserve,
+         R::optFR,
+         P::optTarvelloProbe,
+         side::x,
+         FlankRight,
+         side::x,
+         true,
+         {empty}},
+        {{Reserve}, Reserve, R::optP, P::optTarvelloProbe, side::x, Probe, side::x, true, {empty}},
+        {{Reserve},
+         Reserve,
+         R::none,
+         P::optTarvelloProbe,
+         side::x,
+         Reserve,
+         side::x,
+         true,
+         {empty}},
         // A Reserve turned Probe is turned again by the general's choice, using it up.
-        {{Reserve}, Reserve, R::optP, P::optTarvelloEnv, "a", Envelopment, "x", false, {""}},
-        {{Reserve}, Reserve, R::optP, P::optTarvelloProbe, "a", Probe, "a", true, {""}},
-        {{Reserve}, Reserve, R::optFL, P::optTarvelloEnv, "a", FlankLeft, "a", true, {""}},
+        {{Reserve},
+         Reserve,
+         R::optP,
+         P::optTarvelloEnv,
+         side::a,
+         Envelopment,
+         side::x,
+         false,
+         {empty}},
+        {{Reserve}, Reserve, R::optP, P::optTarvelloProbe, side::a, Probe, side::a, true, {empty}},
+        {{Reserve},
+         Reserve,
+         R::optFL,
+         P::optTarvelloEnv,
+         side::a,
+         FlankLeft,
+         side::a,
+         true,
+         {empty}},
         // The general's Probe.
-        {{Probe}, Probe, R::optEnv, P::optTarvelloProbe, "a", Probe, "a", true, {""}},
-        {{Probe}, Probe, R::optEnv, P::optTarvelloEnv, "a", Envelopment, "x", false, {""}},
-        {{Probe}, Probe, R::optEnv, P::optTarvelloFR, "a", FlankRight, "x", false, {""}},
-        {{Probe}, Probe, R::optEnv, P::optTarvelloFL, "a", FlankLeft, "x", false, {""}},
-        {{Probe}, Probe, R::optEnv, P::none, "a", Probe, "x", false, {""}},
-        {{Probe}, Probe, R::optEnv, P::optTarvelloEnv, "d", Probe, "d", true, {""}},
-        {{Probe}, Probe, R::optEnv, P::optTarvelloEnv, "x", Probe, "x", true, {""}},
+        {{Probe}, Probe, R::optEnv, P::optTarvelloProbe, side::a, Probe, side::a, true, {empty}},
+        {{Probe},
+         Probe,
+         R::optEnv,
+         P::optTarvelloEnv,
+         side::a,
+         Envelopment,
+         side::x,
+         false,
+         {empty}},
+        {{Probe}, Probe, R::optEnv, P::optTarvelloFR, side::a, FlankRight, side::x, false, {empty}},
+        {{Probe}, Probe, R::optEnv, P::optTarvelloFL, side::a, FlankLeft, side::x, false, {empty}},
+        {{Probe}, Probe, R::optEnv, P::none, side::a, Probe, side::x, false, {empty}},
+        {{Probe}, Probe, R::optEnv, P::optTarvelloEnv, side::d, Probe, side::d, true, {empty}},
+        {{Probe}, Probe, R::optEnv, P::optTarvelloEnv, side::x, Probe, side::x, true, {empty}},
         // Only a Probe is the general's.
-        {{FlankLeft}, FlankLeft, R::optEnv, P::optTarvelloEnv, "a", FlankLeft, "a", true, {""}},
+        {{FlankLeft},
+         FlankLeft,
+         R::optEnv,
+         P::optTarvelloEnv,
+         side::a,
+         FlankLeft,
+         side::a,
+         true,
+         {empty}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pick + " as " + c.card + " with " + c.side);
@@ -84,12 +156,12 @@ TEST(AttackerPlay, PlaysThePickAndConvertsIt) {
         EXPECT_EQ(b.generalSide, c.sideAfter);
         EXPECT_EQ(b.fraTarvelloEnabled, c.frameAfter);
         EXPECT_EQ(t.hand(t.cards.attackerHand, static_cast<int>(c.hand.size())), c.handAfter);
-        std::vector<std::string> listed;
+        std::vector<Card> listed;
         for (const auto& s : c.handAfter)
-            if (!s.empty())
+            if (s != empty)
                 listed.push_back(s);
-        EXPECT_EQ(b.cmbAttacker.items, listed);
-        EXPECT_EQ(b.cmbAttacker.text(), "");
+        EXPECT_EQ(b.cmbAttacker.items(), listed);
+        EXPECT_EQ(b.cmbAttacker.text(), empty);
         EXPECT_EQ(b.frame1, c.reserveAs); // the options are only read
         EXPECT_EQ(b.tarvelloOption, c.probeAs);
         EXPECT_EQ(t.random.drawn, 0);
@@ -111,7 +183,7 @@ TEST(AttackerPlay, NothingPickedDoesNothing) {
     Table t;
     Battle& b = t.battle;
     t.attacker({Envelopment, Probe});
-    b.generalSide = "a";
+    b.generalSide = side::a;
     b.tarvelloOption = P::optTarvelloEnv;
     t.pick(Probe);
     b.AttackerPlay();
@@ -119,13 +191,13 @@ TEST(AttackerPlay, NothingPickedDoesNothing) {
 
     // A second call in the same exchange: the list has no pick left.
     const Cards before = t.cards;
-    const std::vector<std::string> items = b.cmbAttacker.items;
+    const std::vector<Card> items = b.cmbAttacker.items();
     b.lblCard.caption = "kept";
     b.AttackerPlay();
     EXPECT_EQ(t.cards.attackerCard, Envelopment);
     EXPECT_EQ(t.cards.roundNumber, 1);
     EXPECT_TRUE(t.cards.attackerHand == before.attackerHand);
-    EXPECT_EQ(b.cmbAttacker.items, items);
+    EXPECT_EQ(b.cmbAttacker.items(), items);
     EXPECT_EQ(b.lblCard.caption, "kept");
 }
 
@@ -133,22 +205,22 @@ TEST(AttackerPlay, AKeptProbeCanBeConvertedLater) {
     Table t;
     Battle& b = t.battle;
     t.attacker({Probe, Probe, FrontalAssault});
-    b.generalSide = "a";
+    b.generalSide = side::a;
     b.fraTarvelloEnabled = true;
     b.tarvelloOption = P::optTarvelloProbe;
     t.pick(Probe);
     b.AttackerPlay();
     EXPECT_EQ(t.cards.attackerCard, Probe);
-    EXPECT_EQ(b.generalSide, "a");
+    EXPECT_EQ(b.generalSide, side::a);
 
     b.tarvelloOption = P::optTarvelloFL;
     t.pick(Probe);
     b.AttackerPlay();
     EXPECT_EQ(t.cards.attackerCard, FlankLeft);
-    EXPECT_EQ(b.generalSide, "x");
+    EXPECT_EQ(b.generalSide, side::x);
     EXPECT_FALSE(b.fraTarvelloEnabled);
     EXPECT_EQ(b.lblCard.caption, "Round  2 Attacker plays Probe");
-    EXPECT_EQ(b.cmbAttacker.items, (std::vector<std::string>{FrontalAssault}));
+    EXPECT_EQ(b.cmbAttacker.items(), (std::vector<Card>{FrontalAssault}));
 }
 
 TEST(AttackerPlay, AListItemNoLongerInTheHandEmptiesNoSlot) {
@@ -158,6 +230,6 @@ TEST(AttackerPlay, AListItemNoLongerInTheHandEmptiesNoSlot) {
     t.pick(Probe);
     t.battle.AttackerPlay();
     EXPECT_EQ(t.cards.attackerHand(1), FlankLeft);
-    EXPECT_EQ(t.battle.cmbAttacker.items, (std::vector<std::string>{FlankLeft}));
+    EXPECT_EQ(t.battle.cmbAttacker.items(), (std::vector<Card>{FlankLeft}));
     EXPECT_EQ(t.cards.attackerCard, Probe);
 }

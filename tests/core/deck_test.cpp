@@ -15,13 +15,13 @@ TEST(Load, SetsTheWindowUpAndBuildsTheDeckOnce) {
     EXPECT_FALSE(b.fraTarvelloEnabled);
     EXPECT_EQ(t.random.log, "R"); // seeded from the clock, nothing drawn
     EXPECT_EQ(b.lblCard.caption, "");
-    EXPECT_TRUE(b.cmbAttacker.items.empty());
-    EXPECT_TRUE(b.cmbDefender.items.empty());
+    EXPECT_TRUE(b.cmbAttacker.items().empty());
+    EXPECT_TRUE(b.cmbDefender.items().empty());
     EXPECT_EQ(t.cards.roundNumber, 0);
-    EXPECT_EQ(t.cards.attackerCard, "");
-    EXPECT_EQ(t.cards.decidingCard, "");
-    EXPECT_EQ(b.defenderCard, "");
-    EXPECT_EQ(b.generalSide, "");
+    EXPECT_EQ(t.cards.attackerCard, empty);
+    EXPECT_EQ(t.cards.decidingCard, empty);
+    EXPECT_EQ(b.defenderCard, empty);
+    EXPECT_EQ(b.generalSide, side::x);
     EXPECT_EQ(b.cardMatched, 0);
     EXPECT_EQ(b.attackerCount, 0);
     EXPECT_EQ(b.defenderTactical, 0);
@@ -30,7 +30,7 @@ TEST(Load, SetsTheWindowUpAndBuildsTheDeckOnce) {
 TEST(Load, DeckHoldsEachGroupInItsPositions) {
     Table t;
     const struct {
-        const std::string& name;
+        Card name;
         int first, last;
     } groups[] = {{FrontalAssault, 1, 12}, {FlankLeft, 13, 21},   {FlankRight, 22, 30},
                   {Probe, 31, 38},         {Envelopment, 39, 44}, {Reserve, 45, 48}};
@@ -41,26 +41,26 @@ TEST(Load, DeckHoldsEachGroupInItsPositions) {
 
 TEST(CardOrder, SortsByCharacterCode) {
     Hand h;
-    const std::vector<std::string> dealt{Reserve,    Probe,     FrontalAssault,
-                                         FlankRight, FlankLeft, Envelopment};
+    const std::vector<Card> dealt{Reserve,    Probe,     FrontalAssault,
+                                  FlankRight, FlankLeft, Envelopment};
     for (int i = 1; i <= 6; ++i)
         h(i) = dealt[static_cast<std::size_t>(i - 1)];
-    h(7) = "Zulu"; // beyond the count: never touched
+    h(7) = Envelopment; // beyond the count: never touched, though it sorts first
     sortHand(h, 6);
-    const std::vector<std::string> sorted{Envelopment,    FlankLeft, FlankRight,
-                                          FrontalAssault, Probe,     Reserve};
+    const std::vector<Card> sorted{Envelopment,    FlankLeft, FlankRight,
+                                   FrontalAssault, Probe,     Reserve};
     for (int i = 1; i <= 6; ++i)
         EXPECT_EQ(h(i), sorted[static_cast<std::size_t>(i - 1)]);
-    EXPECT_EQ(h(7), "Zulu");
+    EXPECT_EQ(h(7), Envelopment);
 
     // The empty text and "0" sort before every card name.
     Hand g;
     g(1) = Envelopment;
-    g(2) = "0";
-    g(3) = "";
+    g(2) = reset;
+    g(3) = empty;
     sortHand(g, 3);
-    EXPECT_EQ(g(1), "");
-    EXPECT_EQ(g(2), "0");
+    EXPECT_EQ(g(1), empty);
+    EXPECT_EQ(g(2), reset);
     EXPECT_EQ(g(3), Envelopment);
 }
 
@@ -87,7 +87,7 @@ TEST(Reset, ClearsTheBattleOnTheWindowAndKeepsTheRest) {
     t.cards.attackerCard = FlankLeft;
     b.defenderCard = Envelopment;
     t.cards.decidingCard = Probe;
-    b.generalSide = "a";
+    b.generalSide = side::a;
     b.lblCard.caption = "something";
     b.lblDraw.caption = "summary";
     b.lblDefenderHand.caption = "\rEnvelopment";
@@ -103,16 +103,16 @@ TEST(Reset, ClearsTheBattleOnTheWindowAndKeepsTheRest) {
 
     b.menClear_Click();
 
-    EXPECT_EQ(t.hand(t.cards.attackerHand, 4), (std::vector<std::string>{"0", "0", "0", Probe}));
-    EXPECT_EQ(t.hand(t.cards.defenderHand, 3), (std::vector<std::string>{"0", "0", Probe}));
+    EXPECT_EQ(t.hand(t.cards.attackerHand, 4), (std::vector<Card>{reset, reset, reset, Probe}));
+    EXPECT_EQ(t.hand(t.cards.defenderHand, 3), (std::vector<Card>{reset, reset, Probe}));
     EXPECT_EQ(t.cards.roundNumber, 0);
     EXPECT_EQ(b.lblCard.caption, "");
     EXPECT_EQ(b.lblDefenderHand.caption, "");
     EXPECT_TRUE(b.cmbAttacker.enabled);
-    EXPECT_TRUE(b.cmbAttacker.items.empty());
-    EXPECT_EQ(b.cmbAttacker.text(), "");
-    EXPECT_TRUE(b.cmbDefender.items.empty());
-    EXPECT_EQ(b.generalSide, "x");
+    EXPECT_TRUE(b.cmbAttacker.items().empty());
+    EXPECT_EQ(b.cmbAttacker.text(), empty);
+    EXPECT_TRUE(b.cmbDefender.items().empty());
+    EXPECT_EQ(b.generalSide, side::x);
     // Left alone:
     EXPECT_EQ(b.attackerCount, 3);
     EXPECT_EQ(b.defenderCount, 2);
@@ -140,8 +140,8 @@ TEST(Reset, NeverWalksPastTheLastSlot) {
         t.battle.attackerCount = count;
         t.battle.defenderCount = count;
         ASSERT_NO_THROW(t.battle.menClear_Click()) << count;
-        EXPECT_EQ(t.cards.attackerHand(1), count > 0 ? "0" : Probe);
-        EXPECT_EQ(t.cards.defenderHand(20), count > 20 ? "0" : "");
+        EXPECT_EQ(t.cards.attackerHand(1), count > 0 ? reset : Probe);
+        EXPECT_EQ(t.cards.defenderHand(20), count > 20 ? reset : empty);
     }
 }
 

@@ -6,10 +6,10 @@
 using namespace card;
 
 namespace {
-std::vector<std::string> times(int n, const std::string& c) {
-    return std::vector<std::string>(static_cast<std::size_t>(n), c);
+std::vector<Card> times(int n, Card c) {
+    return std::vector<Card>(static_cast<std::size_t>(n), c);
 }
-std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+std::vector<Card> operator+(std::vector<Card> a, const std::vector<Card>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
@@ -18,11 +18,11 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
 TEST(DefenderPlay, ChoosesByTheCountingRule) {
     const auto E = times(1, Envelopment), FL = times(1, FlankLeft), FR = times(1, FlankRight),
                P = times(1, Probe), R = times(1, Reserve), FA = times(1, FrontalAssault),
-               none = times(1, "");
+               none = times(1, empty);
     const struct {
-        std::vector<std::string> hand;
-        std::string played; // as listed in cmbDefender
-        int emptied;        // the slot it leaves empty
+        std::vector<Card> hand;
+        Card played; // as listed in cmbDefender
+        int emptied; // the slot it leaves empty
     } cases[] = {
         {P, Probe, 1},
         {R, Reserve, 1},
@@ -55,24 +55,24 @@ TEST(DefenderPlay, ChoosesByTheCountingRule) {
     for (const auto& c : cases) {
         std::string trace;
         for (const auto& s : c.hand)
-            trace += (s.empty() ? "-" : s) + ",";
+            trace += (s == empty ? std::string("-") : nameOf(s)) + ",";
         SCOPED_TRACE(trace);
         Table t;
         Battle& b = t.battle;
         t.defender(c.hand);
         t.cards.roundNumber = 3;
         b.cmbDefender.addItem(Envelopment); // shown before: kept
-        b.defenderCard = "earlier";
+        b.defenderCard = reset;
         b.defenderPlay();
 
-        const std::string card = c.played == Reserve ? Envelopment : c.played;
+        const Card card = c.played == Reserve ? Envelopment : c.played;
         EXPECT_EQ(b.defenderCard, card);
-        std::vector<std::string> after = c.hand;
-        after[static_cast<std::size_t>(c.emptied - 1)] = "";
+        std::vector<Card> after = c.hand;
+        after[static_cast<std::size_t>(c.emptied - 1)] = empty;
         EXPECT_EQ(t.hand(t.cards.defenderHand, static_cast<int>(c.hand.size())), after);
         EXPECT_EQ(t.cards.roundNumber, 4);
-        EXPECT_EQ(b.cmbDefender.items, (std::vector<std::string>{Envelopment, c.played}));
-        EXPECT_EQ(b.lblCard.caption, "Round  4defender plays " + card);
+        EXPECT_EQ(b.cmbDefender.items(), (std::vector<Card>{Envelopment, c.played}));
+        EXPECT_EQ(b.lblCard.caption, "Round  4defender plays " + nameOf(card));
         EXPECT_EQ(t.random.drawn, 0);
     }
 }
@@ -83,39 +83,47 @@ TEST(DefenderPlay, LeavesTheAttackerAlone) {
     t.defender({FlankLeft});
     t.cards.attackerCard = Probe;
     t.battle.cardMatched = 1;
-    t.battle.generalSide = "a";
+    t.battle.generalSide = side::a;
     t.battle.defenderPlay();
-    EXPECT_EQ(t.hand(t.cards.attackerHand, 2), (std::vector<std::string>{Envelopment, Probe}));
+    EXPECT_EQ(t.hand(t.cards.attackerHand, 2), (std::vector<Card>{Envelopment, Probe}));
     EXPECT_EQ(t.cards.attackerCard, Probe);
     EXPECT_EQ(t.battle.cardMatched, 1);
-    EXPECT_EQ(t.battle.generalSide, "a");
+    EXPECT_EQ(t.battle.generalSide, side::a);
     EXPECT_EQ(t.pursuit.shown, 0);
 }
 
 TEST(Match, AnswersFromTheAttackersHand) {
     const struct {
-        std::string counter; // defenderCard
-        std::vector<std::string> hand;
-        const char* side;
+        Card counter; // defenderCard
+        std::vector<Card> hand;
+        GeneralSide side;
         int answer; // the answering slot, 0 for none
-        const char* sideAfter;
+        GeneralSide sideAfter;
     } cases[] = {
-        {Envelopment, {Probe, Reserve}, "a", 1, "x"}, // the general's Probe, not the Reserve
-        {Envelopment, {Probe, Reserve}, "d", 2, "d"},
-        {Envelopment, {Probe, Reserve}, "x", 2, "x"},
-        {Envelopment, {Envelopment, Probe}, "a", 1, "a"},
-        {Envelopment, {FlankLeft, FlankRight, Reserve}, "x", 3, "x"},
-        {FlankLeft, {Envelopment, FlankLeft, Reserve}, "a", 2, "a"},
-        {FlankLeft, {Envelopment, Probe, Reserve}, "a", 2, "x"},
-        {FlankRight, {FlankLeft, Probe, Reserve}, "a", 2, "x"},
-        {FlankRight, {FlankRight, Probe}, "a", 1, "a"},
-        {FlankRight, {FlankLeft, "", Probe}, "d", 0, "d"},
-        {FrontalAssault, {Envelopment, FrontalAssault, Reserve}, "x", 2, "x"},
-        {FrontalAssault, {Probe, Probe}, "a", 0, "a"}, // the general's Probe does not answer it
-        {Probe, {Probe}, "a", 1, "a"},
-        {Probe, {FrontalAssault, Reserve}, "a", 2, "a"},
-        {Probe, {Envelopment, FlankLeft}, "x", 0, "x"},
-        {FlankLeft, {"", "", ""}, "a", 0, "a"}, // no card left
+        {Envelopment,
+         {Probe, Reserve},
+         side::a,
+         1,
+         side::x}, // the general's Probe, not the Reserve
+        {Envelopment, {Probe, Reserve}, side::d, 2, side::d},
+        {Envelopment, {Probe, Reserve}, side::x, 2, side::x},
+        {Envelopment, {Envelopment, Probe}, side::a, 1, side::a},
+        {Envelopment, {FlankLeft, FlankRight, Reserve}, side::x, 3, side::x},
+        {FlankLeft, {Envelopment, FlankLeft, Reserve}, side::a, 2, side::a},
+        {FlankLeft, {Envelopment, Probe, Reserve}, side::a, 2, side::x},
+        {FlankRight, {FlankLeft, Probe, Reserve}, side::a, 2, side::x},
+        {FlankRight, {FlankRight, Probe}, side::a, 1, side::a},
+        {FlankRight, {FlankLeft, empty, Probe}, side::d, 0, side::d},
+        {FrontalAssault, {Envelopment, FrontalAssault, Reserve}, side::x, 2, side::x},
+        {FrontalAssault,
+         {Probe, Probe},
+         side::a,
+         0,
+         side::a}, // the general's Probe does not answer it
+        {Probe, {Probe}, side::a, 1, side::a},
+        {Probe, {FrontalAssault, Reserve}, side::a, 2, side::a},
+        {Probe, {Envelopment, FlankLeft}, side::x, 0, side::x},
+        {FlankLeft, {empty, empty, empty}, side::a, 0, side::a}, // no card left
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.counter + " with " + c.side + " answered by slot " +
@@ -127,12 +135,12 @@ TEST(Match, AnswersFromTheAttackersHand) {
         b.generalSide = c.side;
         b.fraTarvelloEnabled = true;
         b.cardMatched = c.answer ? 0 : 1; // set afresh either way
-        t.cards.attackerCard = "earlier";
-        t.cards.decidingCard = "earlier";
+        t.cards.attackerCard = reset;
+        t.cards.decidingCard = reset;
         t.cards.roundNumber = 4;
         b.match();
 
-        std::vector<std::string> after = c.hand;
+        std::vector<Card> after = c.hand;
         EXPECT_EQ(b.generalSide, c.sideAfter);
         EXPECT_EQ(b.fraTarvelloEnabled, b.generalSide == c.side);
         EXPECT_EQ(t.cards.roundNumber, 4);
@@ -140,28 +148,28 @@ TEST(Match, AnswersFromTheAttackersHand) {
             const std::size_t slot = static_cast<std::size_t>(c.answer - 1);
             EXPECT_EQ(b.cardMatched, 1);
             EXPECT_EQ(t.cards.attackerCard, c.hand[slot]);
-            after[slot] = "";
+            after[slot] = empty;
             EXPECT_EQ(b.lblCard.caption,
                       "Round   4 Attacker matches " + c.counter + " Attacker to play");
-            EXPECT_EQ(t.cards.decidingCard, "earlier");
+            EXPECT_EQ(t.cards.decidingCard, reset);
             EXPECT_EQ(t.pursuit.shown, 0);
             EXPECT_TRUE(b.cmbAttacker.enabled);
         } else {
             EXPECT_EQ(b.cardMatched, 0);
-            EXPECT_EQ(t.cards.attackerCard, "earlier");
+            EXPECT_EQ(t.cards.attackerCard, reset);
             EXPECT_EQ(b.lblCard.caption,
-                      "Round   4  Unable to match " + c.counter + " Attacker loses");
+                      "Round   4  Unable to match " + nameOf(c.counter) + " Attacker loses");
             EXPECT_EQ(t.cards.decidingCard, c.counter);
             EXPECT_EQ(t.pursuit.shown, 1);
             EXPECT_FALSE(b.cmbAttacker.enabled);
         }
         EXPECT_EQ(t.hand(t.cards.attackerHand, static_cast<int>(c.hand.size())), after);
-        std::vector<std::string> listed;
+        std::vector<Card> listed;
         for (const auto& s : after)
-            if (!s.empty())
+            if (s != empty)
                 listed.push_back(s);
-        EXPECT_EQ(b.cmbAttacker.items, listed);
-        EXPECT_EQ(b.cmbAttacker.text(), "");
+        EXPECT_EQ(b.cmbAttacker.items(), listed);
+        EXPECT_EQ(b.cmbAttacker.text(), empty);
         EXPECT_EQ(t.random.drawn, 0);
     }
 }

@@ -42,14 +42,14 @@ int questionsAsked(const ScriptedQuestions& q) {
     return n;
 }
 
-std::map<std::string, int> census(const Deck& d) {
-    std::map<std::string, int> m;
+std::map<Card, int> census(const Deck& d) {
+    std::map<Card, int> m;
     for (int p = 1; p <= 48; ++p)
         ++m[d(p)];
     return m;
 }
-const std::map<std::string, int> fullDeck{{FrontalAssault, 12}, {FlankLeft, 9},   {FlankRight, 9},
-                                          {Probe, 8},           {Envelopment, 6}, {Reserve, 4}};
+const std::map<Card, int> fullDeck{{FrontalAssault, 12}, {FlankLeft, 9},   {FlankRight, 9},
+                                   {Probe, 8},           {Envelopment, 6}, {Reserve, 4}};
 } // namespace
 
 TEST(Draw, DealsSortsListsAndSummarises) {
@@ -77,21 +77,21 @@ TEST(Draw, DealsSortsListsAndSummarises) {
     EXPECT_EQ(b.lblDraw.caption, "Attacker Hand  5 Defender Hand 7\r"
                                  "Attacker Tactical  3 Defender Tactical  2\r"
                                  "Play Attacker Card");
-    const std::vector<std::string> attacker{Envelopment, FlankLeft, FlankRight, Probe, Reserve};
+    const std::vector<Card> attacker{Envelopment, FlankLeft, FlankRight, Probe, Reserve};
     EXPECT_EQ(t.hand(t.cards.attackerHand, 5), attacker);
-    EXPECT_EQ(b.cmbAttacker.items, attacker);
-    EXPECT_EQ(b.cmbAttacker.text(), "");
+    EXPECT_EQ(b.cmbAttacker.items(), attacker);
+    EXPECT_EQ(b.cmbAttacker.text(), empty);
     EXPECT_TRUE(b.cmbAttacker.enabled);
     EXPECT_EQ(t.hand(t.cards.defenderHand, 7),
-              (std::vector<std::string>{Envelopment, FlankLeft, FlankRight, FrontalAssault,
-                                        FrontalAssault, Probe, Reserve}));
+              (std::vector<Card>{Envelopment, FlankLeft, FlankRight, FrontalAssault, FrontalAssault,
+                                 Probe, Reserve}));
     EXPECT_EQ(b.lblDefenderHand.caption, "\rEnvelopment\rFlank Left\rFlank Right"
                                          "\rFrontal Assault\rFrontal Assault\rProbe\rReserve");
     EXPECT_FALSE(b.lblDefenderHand.visible); // filled while hidden
-    EXPECT_TRUE(b.cmbDefender.items.empty());
+    EXPECT_TRUE(b.cmbDefender.items().empty());
     EXPECT_EQ(b.lblCard.caption, "");
     EXPECT_EQ(t.cards.roundNumber, 0);
-    EXPECT_EQ(b.generalSide, "x");
+    EXPECT_EQ(b.generalSide, side::x);
     EXPECT_FALSE(b.fraTarvelloEnabled);
     EXPECT_EQ(census(b.deck), fullDeck);
     EXPECT_EQ(b.deck(45), FrontalAssault); // where the top card went
@@ -135,11 +135,11 @@ TEST(Draw, EachDrawShufflesTheOrderTheLastOneLeft) {
 TEST(Draw, TwentyASideLeavesEightCardsUndealt) {
     Table t;
     t.draw({"20", "6", "20", "0"}, {false, false}, keepOrder());
-    std::vector<std::string> attacker(8, FlankLeft);
+    std::vector<Card> attacker(8, FlankLeft);
     attacker.insert(attacker.end(), 12, FrontalAssault);
     EXPECT_EQ(t.hand(t.cards.attackerHand, 20), attacker);
-    EXPECT_EQ(t.battle.cmbAttacker.items, attacker);
-    std::vector<std::string> defender{Envelopment, Envelopment, FlankLeft};
+    EXPECT_EQ(t.battle.cmbAttacker.items(), attacker);
+    std::vector<Card> defender{Envelopment, Envelopment, FlankLeft};
     defender.insert(defender.end(), 9, FlankRight);
     defender.insert(defender.end(), 8, Probe);
     EXPECT_EQ(t.hand(t.cards.defenderHand, 20), defender);
@@ -154,12 +154,12 @@ TEST(Draw, TheGeneralsQuestions) {
     const struct {
         std::vector<bool> answers;
         bool frameBefore;
-        const char* side;
+        GeneralSide side;
         bool frameAfter;
     } cases[] = {
-        {{true}, false, "a", true},        {{false, true}, false, "d", false},
-        {{false, true}, true, "d", true},  {{false, false}, false, "x", false},
-        {{false, false}, true, "x", true},
+        {{true}, false, side::a, true},        {{false, true}, false, side::d, false},
+        {{false, true}, true, side::d, true},  {{false, false}, false, side::x, false},
+        {{false, false}, true, side::x, true},
     };
     for (const auto& c : cases) {
         Table t;
@@ -263,15 +263,15 @@ TEST(Draw, AnEntryThatIsNoNumberEndsTheDrawSilently) {
         EXPECT_TRUE(b.deck == deck);
         EXPECT_EQ(t.random.drawn, 48); // the first draw's shuffle only
         // The reset before the prompts, with the first draw's counts.
-        EXPECT_EQ(t.hand(t.cards.attackerHand, 2), (std::vector<std::string>{"0", "0"}));
-        EXPECT_EQ(t.hand(t.cards.defenderHand, 4), (std::vector<std::string>(4, "0")));
+        EXPECT_EQ(t.hand(t.cards.attackerHand, 2), (std::vector<Card>{reset, reset}));
+        EXPECT_EQ(t.hand(t.cards.defenderHand, 4), (std::vector<Card>(4, reset)));
         EXPECT_EQ(t.cards.roundNumber, 0);
         EXPECT_EQ(b.lblCard.caption, "");
         EXPECT_EQ(b.lblDefenderHand.caption, "");
-        EXPECT_TRUE(b.cmbAttacker.items.empty());
+        EXPECT_TRUE(b.cmbAttacker.items().empty());
         EXPECT_TRUE(b.cmbAttacker.enabled);
-        EXPECT_TRUE(b.cmbDefender.items.empty());
-        EXPECT_EQ(b.generalSide, "x");
+        EXPECT_TRUE(b.cmbDefender.items().empty());
+        EXPECT_EQ(b.generalSide, side::x);
         EXPECT_TRUE(b.fraTarvelloEnabled); // the reset leaves the frame alone
     }
 }
@@ -292,7 +292,7 @@ TEST(Draw, AFailedDrawWithAHugeCountStillResetsSafelyNextTime) {
     ASSERT_EQ(t.battle.attackerCount, 32767);
     ASSERT_NO_THROW(t.draw({"3", "1", "2", "1"}, {false, false}, keepOrder()));
     EXPECT_EQ(t.battle.cmbAttacker.count(), 3);
-    EXPECT_EQ(t.cards.attackerHand(20), "0"); // the reset reached slot 20 and stopped there
+    EXPECT_EQ(t.cards.attackerHand(20), reset); // the reset reached slot 20 and stopped there
 }
 
 TEST(Draw, InTheMiddleOfABattleStartsAfresh) {
@@ -303,7 +303,7 @@ TEST(Draw, InTheMiddleOfABattleStartsAfresh) {
     ASSERT_EQ(t.cards.roundNumber, 1);
     t.draw({"2", "1", "2", "1"}, {false, false}, keepOrder());
     EXPECT_EQ(t.cards.roundNumber, 0);
-    EXPECT_TRUE(t.battle.cmbDefender.items.empty());
+    EXPECT_TRUE(t.battle.cmbDefender.items().empty());
     EXPECT_EQ(t.battle.cmbAttacker.count(), 2);
     EXPECT_EQ(t.battle.lblCard.caption, "");
 }

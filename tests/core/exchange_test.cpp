@@ -7,10 +7,10 @@
 using namespace card;
 
 namespace {
-using Cards_ = std::vector<std::string>;
+using Cards_ = std::vector<Card>;
 
 // A value that makes the attacker's roll (not rounded down) come out as s.
-double attackerRoll(double s) {
+double rollOf(double s) {
     return (s - 1) / 6;
 }
 
@@ -18,20 +18,20 @@ struct Exchange {
     const char* name;
     // The position.
     Cards_ attacker = {}, defender = {};
-    std::string side = "x";
+    GeneralSide side = side::x;
     int attackerTactical = 1, defenderTactical = 0;
-    std::string defenderCardBefore = "";
-    std::string pick = {};
+    Card defenderCardBefore = empty;
+    Card pick = {};
     std::vector<double> dice = {}; // every one must be drawn, and no more
     // The outcome.
     std::string caption = {};
-    std::string deciding = "";
+    Card deciding = empty;
     double round = 1;
     Cards_ listedDefender = {};
     int shown = 0;
     bool enabled = true;
     Cards_ attackerAfter = {}, defenderAfter = {};
-    std::string sideAfter = "x";
+    GeneralSide sideAfter = side::x;
     double cardMatched = 1;
 };
 
@@ -54,7 +54,7 @@ void run(const Exchange& e) {
     EXPECT_EQ(b.lblCard.caption, e.caption);
     EXPECT_EQ(t.cards.decidingCard, e.deciding);
     EXPECT_EQ(t.cards.roundNumber, e.round);
-    EXPECT_EQ(b.cmbDefender.items, e.listedDefender);
+    EXPECT_EQ(b.cmbDefender.items(), e.listedDefender);
     EXPECT_EQ(t.pursuit.shown, e.shown);
     EXPECT_EQ(b.cmbAttacker.enabled, e.enabled);
     EXPECT_EQ(t.hand(t.cards.attackerHand, static_cast<int>(e.attacker.size())), e.attackerAfter);
@@ -63,10 +63,10 @@ void run(const Exchange& e) {
     EXPECT_EQ(b.cardMatched, e.cardMatched);
     Cards_ listed;
     for (const auto& c : e.attackerAfter)
-        if (!c.empty())
+        if (c != empty)
             listed.push_back(c);
-    EXPECT_EQ(b.cmbAttacker.items, listed);
-    EXPECT_EQ(b.cmbAttacker.text(), "");
+    EXPECT_EQ(b.cmbAttacker.items(), listed);
+    EXPECT_EQ(b.cmbAttacker.text(), empty);
 }
 } // namespace
 
@@ -80,29 +80,29 @@ TEST(Exchange, OnePick) {
          .caption = "Round   1 Card Probe matched play again",
          .deciding = Probe,
          .listedDefender = {Probe},
-         .attackerAfter = {FrontalAssault, ""},
-         .defenderAfter = {FlankLeft, "", Reserve}},
+         .attackerAfter = {FrontalAssault, empty},
+         .defenderAfter = {FlankLeft, empty, Reserve}},
         {.name = "the defending general's Probe answers a flank",
          .attacker = {FlankRight, FrontalAssault},
          .defender = {FlankLeft, Probe, Reserve},
-         .side = "d",
+         .side = side::d,
          .pick = FlankRight,
          .dice = {face(1), face(6)},
          .caption = "Round   1 Card Probe matched play again",
          .deciding = FlankRight,
          .listedDefender = {Probe},
-         .attackerAfter = {"", FrontalAssault},
-         .defenderAfter = {FlankLeft, "", Reserve}},
+         .attackerAfter = {empty, FrontalAssault},
+         .defenderAfter = {FlankLeft, empty, Reserve}},
         {.name = "no slot matches",
          .attacker = {FlankLeft, FrontalAssault},
          .defender = {FrontalAssault, FrontalAssault, FrontalAssault},
          .attackerTactical = 6,
          .pick = FlankLeft,
-         .dice = {attackerRoll(1)},
+         .dice = {rollOf(1)},
          .caption = "Round  1 Cannot match Flank Left, Attacker wins",
          .deciding = FlankLeft,
          .shown = 1,
-         .attackerAfter = {"", FrontalAssault},
+         .attackerAfter = {empty, FrontalAssault},
          .defenderAfter = {FrontalAssault, FrontalAssault, FrontalAssault},
          .cardMatched = 0},
         {.name = "a roll above the rating keeps the initiative with the attacker",
@@ -113,8 +113,8 @@ TEST(Exchange, OnePick) {
          .dice = {face(4), face(1)},
          .caption = "Round   1 Card Flank Left matched play again",
          .listedDefender = {FlankLeft},
-         .attackerAfter = {"", FrontalAssault, FrontalAssault},
-         .defenderAfter = {"", Probe}},
+         .attackerAfter = {empty, FrontalAssault, FrontalAssault},
+         .defenderAfter = {empty, Probe}},
         {.name = "a roll at the rating seizes it; the attacker cannot answer",
          .attacker = {FlankLeft, FrontalAssault, FrontalAssault},
          .defender = {FlankLeft, Probe},
@@ -127,8 +127,8 @@ TEST(Exchange, OnePick) {
          .listedDefender = {FlankLeft, Probe},
          .shown = 2,
          .enabled = false,
-         .attackerAfter = {"", FrontalAssault, FrontalAssault},
-         .defenderAfter = {"", ""},
+         .attackerAfter = {empty, FrontalAssault, FrontalAssault},
+         .defenderAfter = {empty, empty},
          .cardMatched = 0},
         {.name = "an Envelopment seizes the initiative even with rating 0",
          .attacker = {Envelopment, FlankLeft, FrontalAssault},
@@ -138,8 +138,8 @@ TEST(Exchange, OnePick) {
          .caption = "Round   2 Attacker matches Flank Left Attacker to play",
          .round = 2,
          .listedDefender = {Envelopment, FlankLeft},
-         .attackerAfter = {"", "", FrontalAssault},
-         .defenderAfter = {"", ""}},
+         .attackerAfter = {empty, empty, FrontalAssault},
+         .defenderAfter = {empty, empty}},
         {.name = "rating 6 counter-plays until the attacker fails",
          .attacker = {FlankLeft, FlankRight, FrontalAssault},
          .defender = {FlankLeft, FlankLeft, FlankRight, Probe},
@@ -152,8 +152,8 @@ TEST(Exchange, OnePick) {
          .listedDefender = {FlankLeft, FlankRight, Probe},
          .shown = 2,
          .enabled = false,
-         .attackerAfter = {"", "", FrontalAssault},
-         .defenderAfter = {"", FlankLeft, "", ""},
+         .attackerAfter = {empty, empty, FrontalAssault},
+         .defenderAfter = {empty, FlankLeft, empty, empty},
          .cardMatched = 0},
         {.name = "the defender's Reserve played as Envelopment, answered by a Reserve",
          .attacker = {FrontalAssault, FrontalAssault, Reserve},
@@ -161,18 +161,18 @@ TEST(Exchange, OnePick) {
          .attackerTactical = 6,
          .defenderTactical = 6,
          .pick = FrontalAssault,
-         .dice = {face(1), face(1), attackerRoll(1)},
+         .dice = {face(1), face(1), rollOf(1)},
          .caption = "Round   2 Attacker matches Envelopment Attacker to play",
          .round = 2,
          .listedDefender = {FrontalAssault, Reserve},
          .shown = 1,
-         .attackerAfter = {"", FrontalAssault, ""},
-         .defenderAfter = {"", ""},
+         .attackerAfter = {empty, FrontalAssault, empty},
+         .defenderAfter = {empty, empty},
          .cardMatched = 0},
         {.name = "a Reserve the defender plays counts as Envelopment and keeps the initiative",
          .attacker = {FrontalAssault, FrontalAssault, Probe},
          .defender = {FrontalAssault, Reserve, Reserve},
-         .side = "a",
+         .side = side::a,
          .defenderTactical = 1,
          .pick = FrontalAssault,
          .dice = {face(1), face(6), face(1), face(1)},
@@ -182,8 +182,8 @@ TEST(Exchange, OnePick) {
          .listedDefender = {FrontalAssault, Reserve, Reserve},
          .shown = 2,
          .enabled = false,
-         .attackerAfter = {"", FrontalAssault, ""},
-         .defenderAfter = {"", "", ""},
+         .attackerAfter = {empty, FrontalAssault, empty},
+         .defenderAfter = {empty, empty, empty},
          .cardMatched = 0},
         {.name = "an Envelopment answered by an Envelopment",
          .attacker = {Envelopment, Envelopment, FrontalAssault},
@@ -194,8 +194,8 @@ TEST(Exchange, OnePick) {
          .round = 2,
          .listedDefender = {Envelopment, Envelopment},
          .shown = 1,
-         .attackerAfter = {"", "", FrontalAssault},
-         .defenderAfter = {"", ""},
+         .attackerAfter = {empty, empty, FrontalAssault},
+         .defenderAfter = {empty, empty},
          .cardMatched = 0},
         {.name = "a Reserve matches an Envelopment: new passes without a play",
          .attacker = {Envelopment, FrontalAssault},
@@ -206,46 +206,46 @@ TEST(Exchange, OnePick) {
          .deciding = Envelopment,
          .listedDefender = {Reserve, Reserve},
          .shown = 1,
-         .attackerAfter = {"", FrontalAssault},
-         .defenderAfter = {FrontalAssault, "", ""},
+         .attackerAfter = {empty, FrontalAssault},
+         .defenderAfter = {FrontalAssault, empty, empty},
          .cardMatched = 0},
         {.name = "the attacker keeps the initiative on a roll at his rating",
          .attacker = {FlankLeft, FlankLeft, FrontalAssault},
          .defender = {FrontalAssault, Reserve},
          .attackerTactical = 3,
          .pick = FlankLeft,
-         .dice = {face(1), attackerRoll(3), face(6)},
+         .dice = {face(1), rollOf(3), face(6)},
          .caption = "Round  1 Cannot match Flank Left, Attacker wins",
          .deciding = FlankLeft,
          .listedDefender = {Reserve},
          .shown = 1,
-         .attackerAfter = {"", FlankLeft, FrontalAssault},
-         .defenderAfter = {FrontalAssault, ""},
+         .attackerAfter = {empty, FlankLeft, FrontalAssault},
+         .defenderAfter = {FrontalAssault, empty},
          .cardMatched = 0},
         {.name = "his roll is rounded to a 32-bit float, so a hair above his rating counts",
          .attacker = {FlankLeft, FlankLeft, FrontalAssault},
          .defender = {FrontalAssault, Reserve},
          .attackerTactical = 3,
          .pick = FlankLeft,
-         .dice = {face(1), attackerRoll(3 + 1e-9), face(6)},
+         .dice = {face(1), rollOf(3 + 1e-9), face(6)},
          .caption = "Round  1 Cannot match Flank Left, Attacker wins",
          .deciding = FlankLeft,
          .listedDefender = {Reserve},
          .shown = 1,
-         .attackerAfter = {"", FlankLeft, FrontalAssault},
-         .defenderAfter = {FrontalAssault, ""},
+         .attackerAfter = {empty, FlankLeft, FrontalAssault},
+         .defenderAfter = {FrontalAssault, empty},
          .cardMatched = 0},
         {.name = "and is not rounded down: just above his rating loses the initiative",
          .attacker = {FlankLeft, FlankLeft, FrontalAssault},
          .defender = {FrontalAssault, Reserve},
          .attackerTactical = 3,
          .pick = FlankLeft,
-         .dice = {face(1), attackerRoll(3 + 1e-6)},
+         .dice = {face(1), rollOf(3 + 1e-6)},
          .caption = "Round   1 Card Reserve matched play again",
          .deciding = FlankLeft,
          .listedDefender = {Reserve},
-         .attackerAfter = {"", FlankLeft, FrontalAssault},
-         .defenderAfter = {FrontalAssault, ""}},
+         .attackerAfter = {empty, FlankLeft, FrontalAssault},
+         .defenderAfter = {FrontalAssault, empty}},
         {.name = "rating 1 keeps the initiative only on a zero",
          .attacker = {FlankLeft, FlankLeft, FrontalAssault},
          .defender = {FrontalAssault, Reserve},
@@ -255,8 +255,8 @@ TEST(Exchange, OnePick) {
          .deciding = FlankLeft,
          .listedDefender = {Reserve},
          .shown = 1,
-         .attackerAfter = {"", FlankLeft, FrontalAssault},
-         .defenderAfter = {FrontalAssault, ""},
+         .attackerAfter = {empty, FlankLeft, FrontalAssault},
+         .defenderAfter = {FrontalAssault, empty},
          .cardMatched = 0},
         {.name = "rating 6 does not always keep it",
          .attacker = {FlankLeft, FlankLeft, FrontalAssault},
@@ -267,8 +267,8 @@ TEST(Exchange, OnePick) {
          .caption = "Round   1 Card Reserve matched play again",
          .deciding = FlankLeft,
          .listedDefender = {Reserve},
-         .attackerAfter = {"", FlankLeft, FrontalAssault},
-         .defenderAfter = {FrontalAssault, ""}},
+         .attackerAfter = {empty, FlankLeft, FrontalAssault},
+         .defenderAfter = {FrontalAssault, empty}},
         {.name = "the same cards never keep it",
          .attacker = {FlankLeft, FlankLeft, FrontalAssault},
          .defender = {FlankLeft, Reserve},
@@ -277,8 +277,8 @@ TEST(Exchange, OnePick) {
          .dice = {face(1), 0.0},
          .caption = "Round   1 Card Flank Left matched play again",
          .listedDefender = {FlankLeft},
-         .attackerAfter = {"", FlankLeft, FrontalAssault},
-         .defenderAfter = {"", Reserve}},
+         .attackerAfter = {empty, FlankLeft, FrontalAssault},
+         .defenderAfter = {empty, Reserve}},
         {.name = "his last card against a Reserve: no match, the attacker loses",
          .attacker = {Envelopment},
          .defender = {FlankLeft, Reserve},
@@ -290,7 +290,7 @@ TEST(Exchange, OnePick) {
          .deciding = FlankRight,
          .shown = 1,
          .enabled = false,
-         .attackerAfter = {""},
+         .attackerAfter = {empty},
          .defenderAfter = {FlankLeft, Reserve}},
         {.name = "his last card, nothing would match: shown by both endings",
          .attacker = {Probe},
@@ -298,22 +298,22 @@ TEST(Exchange, OnePick) {
          .pick = Probe,
          .dice = {0.0},
          .caption = "No more cards to play, Attacker loses",
-         .deciding = "",
+         .deciding = empty,
          .shown = 2,
          .enabled = false,
-         .attackerAfter = {""},
+         .attackerAfter = {empty},
          .defenderAfter = {FlankLeft, FrontalAssault},
          .cardMatched = 0},
         {.name = "his last card uses up the defending general's Probe though refused",
          .attacker = {FlankRight},
          .defender = {Probe, Reserve},
-         .side = "d",
+         .side = side::d,
          .pick = FlankRight,
          .dice = {face(1)},
          .caption = "No more cards to play, Attacker loses",
          .shown = 1,
          .enabled = false,
-         .attackerAfter = {""},
+         .attackerAfter = {empty},
          .defenderAfter = {Probe, Reserve}},
         {.name = "he answers a counter-play with his last card",
          .attacker = {Envelopment, FlankLeft},
@@ -326,20 +326,20 @@ TEST(Exchange, OnePick) {
          .listedDefender = {Envelopment, FlankLeft},
          .shown = 1,
          .enabled = false,
-         .attackerAfter = {"", ""},
-         .defenderAfter = {"", ""}},
+         .attackerAfter = {empty, empty},
+         .defenderAfter = {empty, empty}},
         {.name = "the attacking general's Probe answers a counter-play",
          .attacker = {FlankLeft, Probe, Reserve},
          .defender = {FlankLeft, FlankRight},
-         .side = "a",
+         .side = side::a,
          .defenderTactical = 6,
          .pick = FlankLeft,
          .dice = {face(6), face(1), face(1)},
          .caption = "Round   2 Attacker matches Flank Right Attacker to play",
          .round = 2,
          .listedDefender = {FlankLeft, FlankRight},
-         .attackerAfter = {"", "", Reserve},
-         .defenderAfter = {"", ""}},
+         .attackerAfter = {empty, empty, Reserve},
+         .defenderAfter = {empty, empty}},
     };
     for (const auto& e : cases)
         run(e);
@@ -349,7 +349,7 @@ TEST(Exchange, AttackersGeneralsProbeSpentInTheExchangeDisablesItsFrame) {
     Table t;
     t.attacker({FlankLeft, Probe, Reserve});
     t.defender({FlankLeft, FlankRight});
-    t.battle.generalSide = "a";
+    t.battle.generalSide = side::a;
     t.battle.fraTarvelloEnabled = true;
     t.battle.defenderTactical = 6;
     t.random.add({face(6), face(1), face(1)});
@@ -381,13 +381,13 @@ TEST(Exchange, DefenderWithNoCardLeftEndsItsInitiative) {
         const char* name;
         Cards_ attacker, defender;
         int attackerTactical, defenderTactical;
-        std::string pick;
+        Card pick;
         std::vector<double> dice;
         std::string caption;
         double round;
         Cards_ listedDefender;
         int shown;
-        std::string next; // then picked: nothing left to match it
+        Card next; // then picked: nothing left to match it
     } cases[] = {
         {"matched with its last card, rolls low enough to seize",
          {FlankLeft, FrontalAssault, FrontalAssault},
@@ -454,7 +454,7 @@ TEST(Exchange, DefenderWithNoCardLeftEndsItsInitiative) {
         EXPECT_EQ(t.random.drawn, static_cast<int>(c.dice.size()));
         EXPECT_EQ(b.lblCard.caption, c.caption);
         EXPECT_EQ(t.cards.roundNumber, c.round);
-        EXPECT_EQ(b.cmbDefender.items, c.listedDefender);
+        EXPECT_EQ(b.cmbDefender.items(), c.listedDefender);
         EXPECT_EQ(t.pursuit.shown, c.shown);
         EXPECT_TRUE(b.cmbAttacker.enabled);
 
@@ -464,7 +464,7 @@ TEST(Exchange, DefenderWithNoCardLeftEndsItsInitiative) {
                                          " Cannot match " + c.next + ", Attacker wins");
         EXPECT_EQ(t.cards.decidingCard, c.next);
         EXPECT_EQ(t.cards.roundNumber, c.round + 1);
-        EXPECT_EQ(b.cmbDefender.items, c.listedDefender);
+        EXPECT_EQ(b.cmbDefender.items(), c.listedDefender);
         EXPECT_EQ(t.pursuit.shown, c.shown + 1);
         EXPECT_TRUE(t.random.values.empty());
     }

@@ -1,6 +1,7 @@
 #pragma once
 // Scripted stand-ins for the dice, the draw's questions and the pursuit window.
 #include "battle/battle.h"
+#include "tests/cardnames.h"
 
 #include <deque>
 #include <stdexcept>
@@ -111,31 +112,32 @@ struct Table {
     Table() { battle.Form_Load(); }
 
     /// Puts the given cards in a hand's first slots and sets its count.
-    void attacker(std::vector<std::string> hand) {
+    void attacker(std::vector<Card> hand) {
         battle.attackerCount = static_cast<std::int16_t>(hand.size());
         for (int i = 1; i <= 20; ++i)
-            cards.attackerHand(i) = i <= static_cast<int>(hand.size()) ? hand[i - 1] : "";
+            cards.attackerHand(i) = i <= static_cast<int>(hand.size())
+                                        ? hand[static_cast<std::size_t>(i - 1)]
+                                        : Card::none;
         battle.cmbAttacker.clear();
-        for (const auto& c : hand)
-            if (!c.empty())
+        for (const Card c : hand)
+            if (c != Card::none)
                 battle.cmbAttacker.addItem(c);
     }
-    void defender(std::vector<std::string> hand) {
+    void defender(std::vector<Card> hand) {
         battle.defenderCount = static_cast<std::int16_t>(hand.size());
         for (int i = 1; i <= 20; ++i)
-            cards.defenderHand(i) = i <= static_cast<int>(hand.size()) ? hand[i - 1] : "";
+            cards.defenderHand(i) = i <= static_cast<int>(hand.size())
+                                        ? hand[static_cast<std::size_t>(i - 1)]
+                                        : Card::none;
     }
-    /// Picks the first listed item with this text, as the user would.
-    void pick(const std::string& c) {
-        auto& items = battle.cmbAttacker.items;
-        for (std::size_t i = 0; i < items.size(); ++i)
-            if (items[i] == c) {
-                battle.cmbAttacker.currentIndex = static_cast<int>(i);
-                return;
-            }
-        throw std::logic_error("not in the attacker's list: " + c);
+    /// Picks the first listed item of this card, as the user would.
+    void pick(Card c) {
+        const int i = battle.cmbAttacker.indexOf(c);
+        if (i < 0)
+            throw std::logic_error("not in the attacker's list: " + nameOf(c));
+        battle.cmbAttacker.currentIndex = i;
     }
-    void play(const std::string& c) {
+    void play(Card c) {
         pick(c);
         battle.cmbAttacker_Click();
     }
@@ -147,8 +149,8 @@ struct Table {
         random.add(shuffle);
         battle.menDraw_Click();
     }
-    std::vector<std::string> hand(const Hand& h, int count) const {
-        std::vector<std::string> out;
+    std::vector<Card> hand(const Hand& h, int count) const {
+        std::vector<Card> out;
         for (int i = 1; i <= count; ++i)
             out.push_back(h(i));
         return out;

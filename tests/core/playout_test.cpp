@@ -1,5 +1,6 @@
 // Seeded random battles, each pick checked against what must hold whatever the cards and dice.
 #include "battle/battle.h"
+#include "tests/cardnames.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +12,12 @@
 using namespace card;
 
 namespace {
-const std::array<const std::string*, 6> names{&FrontalAssault, &FlankLeft,   &FlankRight,
-                                              &Probe,          &Envelopment, &Reserve};
+const std::array<Card, 6> names{FrontalAssault, FlankLeft, FlankRight, Probe, Envelopment, Reserve};
 using Census = std::array<int, 6>;
 
-int nameIndex(const std::string& c) {
+int nameIndex(Card c) {
     for (std::size_t i = 0; i < names.size(); ++i)
-        if (*names[i] == c)
+        if (names[i] == c)
             return static_cast<int>(i);
     return -1;
 }
@@ -119,13 +119,13 @@ void playBattle(Playout& g) {
 
     double counted = 0; // the attacker's plays and the defender's counter-plays
     int picks = 0;
-    std::string side = b.generalSide;
+    GeneralSide before = b.generalSide;
     while (b.cmbAttacker.enabled && b.cmbAttacker.count() > 0) {
         ASSERT_LT(picks, ac);
         int heldBefore = 0;
         for (int i = 1; i <= ac; ++i)
-            heldBefore += !g.cards.attackerHand(i).empty();
-        const std::size_t listedBefore = b.cmbDefender.items.size();
+            heldBefore += g.cards.attackerHand(i) != empty;
+        const int listedBefore = b.cmbDefender.count();
         b.frame1 = static_cast<ReserveOption>(g.below(6));
         b.tarvelloOption = static_cast<ProbeOption>(g.below(5));
         b.cmbAttacker.currentIndex = g.below(b.cmbAttacker.count());
@@ -135,38 +135,38 @@ void playBattle(Playout& g) {
         ++picks;
 
         // The attacker's list shows exactly his cards still held, in hand order.
-        std::vector<std::string> held;
+        std::vector<Card> held;
         for (int i = 1; i <= 20; ++i) {
-            const std::string& slot = g.cards.attackerHand(i);
+            const Card slot = g.cards.attackerHand(i);
             if (i > ac)
                 ASSERT_EQ(slot, attackerDealt(i)) << "slot " << i << " beyond the count";
-            else if (!slot.empty()) {
+            else if (slot != empty) {
                 ASSERT_EQ(slot, attackerDealt(i));
                 held.push_back(slot);
             }
         }
-        ASSERT_EQ(b.cmbAttacker.items, held);
-        ASSERT_EQ(b.cmbAttacker.text(), "");
+        ASSERT_EQ(b.cmbAttacker.items(), held);
+        ASSERT_EQ(b.cmbAttacker.text(), empty);
 
         // The defender's list: cards it held, each taken from its hand; nothing else.
         Census shown{}, left{};
-        for (std::size_t i = 0; i < b.cmbDefender.items.size(); ++i) {
-            const int n = nameIndex(b.cmbDefender.items[i]);
-            ASSERT_GE(n, 0) << b.cmbDefender.items[i];
+        for (int i = 0; i < b.cmbDefender.count(); ++i) {
+            const int n = nameIndex(b.cmbDefender.item(i));
+            ASSERT_GE(n, 0) << b.cmbDefender.item(i);
             ++shown[static_cast<std::size_t>(n)];
         }
         for (int i = 1; i <= 20; ++i) {
-            const std::string& slot = g.cards.defenderHand(i);
+            const Card slot = g.cards.defenderHand(i);
             if (i > dc)
                 ASSERT_EQ(slot, defenderDealt(i)) << "slot " << i << " beyond the count";
-            else if (!slot.empty()) {
+            else if (slot != empty) {
                 ASSERT_EQ(slot, defenderDealt(i));
                 ++left[static_cast<std::size_t>(nameIndex(slot))];
             }
         }
         for (std::size_t n = 0; n < 6; ++n)
-            ASSERT_EQ(shown[n] + left[n], defenderCards[n]) << *names[n];
-        ASSERT_GE(b.cmbDefender.items.size(), listedBefore);
+            ASSERT_EQ(shown[n] + left[n], defenderCards[n]) << names[n];
+        ASSERT_GE(b.cmbDefender.count(), listedBefore);
 
         // Matches count nothing: one play of his, and one counter-play for every answer he
         // gave and for the one he could not give.
@@ -176,12 +176,13 @@ void playBattle(Playout& g) {
         ASSERT_EQ(g.cards.roundNumber, counted);
 
         ASSERT_TRUE(b.deck == deck);
-        ASSERT_TRUE(b.generalSide == "a" || b.generalSide == "d" || b.generalSide == "x");
-        ASSERT_TRUE(b.generalSide == side || b.generalSide == "x");
-        if (side == "a" && b.generalSide == "x") {
+        ASSERT_TRUE(b.generalSide == side::a || b.generalSide == side::d ||
+                    b.generalSide == side::x);
+        ASSERT_TRUE(b.generalSide == before || b.generalSide == side::x);
+        if (before == side::a && b.generalSide == side::x) {
             ASSERT_FALSE(b.fraTarvelloEnabled);
         }
-        side = b.generalSide;
+        before = b.generalSide;
         ASSERT_TRUE(b.cardMatched == 0 || b.cardMatched == 1);
     }
     ASSERT_LE(picks, ac);

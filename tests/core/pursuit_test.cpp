@@ -42,16 +42,15 @@ TEST(Pursuit, SecondRollTableAndModifier) {
     }
     EXPECT_EQ(modifiedRoll(5, Envelopment), 7);
     EXPECT_EQ(modifiedRoll(1, Probe), -1);
-    for (const std::string& other : {FrontalAssault, FlankLeft, FlankRight, Reserve, std::string(),
-                                     std::string("envelopment"), std::string("Probe ")})
-        EXPECT_EQ(modifiedRoll(4, other), 4) << '"' << other << '"';
+    for (const Card other : {FrontalAssault, FlankLeft, FlankRight, Reserve, empty, reset})
+        EXPECT_EQ(modifiedRoll(4, other), 4) << other;
 }
 
 TEST(Pursuit, ResultLines) {
     const auto small = ForceSize::oneToFour, large = ForceSize::fivePlus;
     const struct {
         double round;
-        std::string deciding;
+        Card deciding;
         ForceSize size;
         int first, second;
         double w, l, e;
@@ -79,7 +78,7 @@ TEST(Pursuit, ResultLines) {
          "Loser loses  3 CUs with no elephants"},
         {20, FrontalAssault, large, 6, 6, 3, 8, 1, "Winner loses  3 CUs with 1 elephant",
          "Loser loses  8 CUs with 1 elephant"}, // the most without the +10
-        {7, "", small, 2, 2, 1, 2, 0, "Winner loses  1 CUs with no elephants",
+        {7, empty, small, 2, 2, 1, 2, 0, "Winner loses  1 CUs with no elephants",
          "Loser loses  2 CUs with no elephants"},
     };
     for (const auto& c : cases) {
@@ -108,7 +107,7 @@ TEST(Pursuit, EachRollReseedsThenDraws) {
 
 TEST(Pursuit, DieRollHoldsTheModifiedSecondRoll) {
     const struct {
-        std::string deciding;
+        Card deciding;
         int second;
         double dieRoll;
     } cases[] = {

@@ -1,6 +1,7 @@
 // The record of a pick, step by step, and a play-out in which the record, the ending values and
 // the captions never disagree.
 #include "app/numbertext.h"
+#include "battle/standins.h"
 #include "battle/telling.h"
 #include "fakes.h"
 
@@ -13,24 +14,24 @@ using namespace card;
 using namespace step;
 
 namespace {
-using Hand_ = std::vector<std::string>;
+using Hand_ = std::vector<Card>;
 
 // A value that makes the attacker's roll (not rounded down) come out as s.
-double attackerRoll(double s) {
+double rollOf(double s) {
     return (s - 1) / 6;
 }
 float asRoll(double s) {
-    return static_cast<float>(attackerRoll(s) * 6 + 1);
+    return static_cast<float>(rollOf(s) * 6 + 1);
 }
 
 struct Position {
     const char* name;
     Hand_ attacker, defender;
-    std::string side = "x";
+    GeneralSide side = side::x;
     int attackerTactical = 1, defenderTactical = 0;
     ReserveOption reserve = ReserveOption::optEnv;
     ProbeOption probe = ProbeOption::optTarvelloProbe;
-    std::string pick;
+    Card pick;
     std::vector<double> dice;
     Record record; // what the pick appends
     std::optional<Ending> decided = std::nullopt;
@@ -73,13 +74,13 @@ TEST(Record, OnePick) {
                     PickEnded{std::nullopt, false, true}}},
         {.name = "no slot matches: the attacker wins, the list stays enabled",
          .attacker = {FlankLeft, FrontalAssault},
-         .defender = {FrontalAssault, ""},
+         .defender = {FrontalAssault, empty},
          .attackerTactical = 6,
          .pick = FlankLeft,
-         .dice = {attackerRoll(1)},
+         .dice = {rollOf(1)},
          .record = {AttackerPlayed{1, FlankLeft, FlankLeft, {}, {}},
                     SlotTested{1, FrontalAssault, FlankLeft, SlotTest::differs},
-                    SlotTested{2, "", FlankLeft, SlotTest::empty},
+                    SlotTested{2, empty, FlankLeft, SlotTest::empty},
                     AttackerRoll{asRoll(1), 6, FlankLeft, Keep::over},
                     PickEnded{Ending::defenderCannotMatch, true, true}},
          .decided = Ending::defenderCannotMatch},
@@ -88,7 +89,7 @@ TEST(Record, OnePick) {
          .defender = {FlankLeft, FlankRight, Probe},
          .defenderTactical = 3,
          .pick = FlankLeft,
-         .dice = {face(3), face(1), face(2), attackerRoll(3.5)},
+         .dice = {face(3), face(1), face(2), rollOf(3.5)},
          .record = {AttackerPlayed{1, FlankLeft, FlankLeft, {}, {}},
                     SlotTested{1, FlankLeft, FlankLeft, SlotTest::matched},
                     DefenderRoll{3, 3, FlankLeft, Seize::seizes}, DefenderPlayed{2, Probe, Probe},
@@ -104,7 +105,7 @@ TEST(Record, OnePick) {
          .defender = {FrontalAssault, Reserve},
          .defenderTactical = 6,
          .pick = FrontalAssault,
-         .dice = {face(2), face(4), attackerRoll(6.5)},
+         .dice = {face(2), face(4), rollOf(6.5)},
          .record = {AttackerPlayed{1, FrontalAssault, FrontalAssault, {}, {}},
                     SlotTested{1, FrontalAssault, FrontalAssault, SlotTest::matched},
                     DefenderRoll{2, 6, FrontalAssault, Seize::seizes},
@@ -120,7 +121,7 @@ TEST(Record, OnePick) {
          .attackerTactical = 4,
          .reserve = ReserveOption::optFL,
          .pick = Reserve,
-         .dice = {face(1), attackerRoll(4.5)},
+         .dice = {face(1), rollOf(4.5)},
          .record = {AttackerPlayed{1, Reserve, FlankLeft, ReserveOption::optFL, {}},
                     SlotTested{1, Probe, FlankLeft, SlotTest::differs},
                     SlotTested{2, Reserve, FlankLeft, SlotTest::matched},
@@ -130,18 +131,18 @@ TEST(Record, OnePick) {
         {.name = "the general's Probe as Flank Right; the attacker keeps the initiative",
          .attacker = {FrontalAssault, Probe, Probe},
          .defender = {Probe, Reserve},
-         .side = "a",
+         .side = side::a,
          .attackerTactical = 3,
          .probe = ProbeOption::optTarvelloFR,
          .pick = Probe,
-         .dice = {face(5), attackerRoll(2.5), attackerRoll(6.5)},
+         .dice = {face(5), rollOf(2.5), rollOf(6.5)},
          .record = {AttackerPlayed{1, Probe, FlankRight, {}, ProbeOption::optTarvelloFR},
                     SlotTested{1, Probe, FlankRight, SlotTest::differs},
                     SlotTested{2, Reserve, FlankRight, SlotTest::matched},
                     DefenderRoll{5, 0, Reserve, Seize::fails},
                     AttackerRoll{asRoll(2.5), 3, FlankRight, Keep::keeps},
                     SlotTested{1, Probe, FlankRight, SlotTest::differs},
-                    SlotTested{2, "", FlankRight, SlotTest::empty},
+                    SlotTested{2, empty, FlankRight, SlotTest::empty},
                     AttackerRoll{asRoll(6.5), 3, FlankRight, Keep::over},
                     PickEnded{Ending::defenderCannotMatch, true, true}},
          .decided = Ending::defenderCannotMatch},
@@ -149,7 +150,7 @@ TEST(Record, OnePick) {
          .attacker = {Envelopment},
          .defender = {FlankLeft, Reserve},
          .pick = Envelopment,
-         .dice = {attackerRoll(1)},
+         .dice = {rollOf(1)},
          .record = {AttackerPlayed{1, Envelopment, Envelopment, {}, {}},
                     SlotTested{1, FlankLeft, Envelopment, SlotTest::differs},
                     SlotTested{2, Reserve, Envelopment, SlotTest::lastCard},
@@ -173,7 +174,7 @@ TEST(Record, ResetStartsAfreshAndADrawIsNoted) {
                                                  GeneralSide::defender,
                                                  {FrontalAssault, FrontalAssault},
                                                  {FrontalAssault, FrontalAssault}}));
-    t.random.add({face(6), attackerRoll(1)});
+    t.random.add({face(6), rollOf(1)});
     t.play(FrontalAssault); // the defender holds Frontal Assaults too: matched, no seizing
     EXPECT_GT(t.battle.record.size(), 1u);
     t.battle.menClear_Click();
@@ -188,10 +189,10 @@ TEST(Record, TheFirstEndingDecidesTheBattle) {
     t.attacker({FlankLeft, FrontalAssault, FrontalAssault});
     t.defender({FrontalAssault, Probe});
     t.battle.defenderTactical = 6;
-    t.random.add({attackerRoll(1)});
+    t.random.add({rollOf(1)});
     t.play(FlankLeft);
     ASSERT_EQ(t.battle.shown, Ending::defenderCannotMatch);
-    t.random.add({face(1), face(1), attackerRoll(1)});
+    t.random.add({face(1), face(1), rollOf(1)});
     t.play(FrontalAssault); // matched; the defender seizes, plays Probe, nothing answers
     EXPECT_EQ(t.battle.shown, Ending::attackerCannotMatch);
     EXPECT_EQ(t.battle.decided, Ending::defenderCannotMatch);
@@ -251,7 +252,7 @@ TEST(Record, TellsAPickInPlainWords) {
 
 TEST(Record, TellsWhyNoSlotMatched) {
     // The attacker was dealt two cards, or only the one he plays.
-    const auto scan = [](int dealt, const std::string& played, GeneralSide general,
+    const auto scan = [](int dealt, Card played, GeneralSide general,
                          std::vector<SlotTested> slots) {
         Record r = {Drawn{dealt, 1, static_cast<int>(slots.size()), 1, general, {}, {}},
                     AttackerPlayed{1, played, played, {}, {}}};
@@ -268,7 +269,7 @@ TEST(Record, TellsWhyNoSlotMatched) {
         {"no such card",
          scan(2, FlankLeft, GeneralSide::none,
               {{1, FrontalAssault, FlankLeft, SlotTest::differs},
-               {2, "", FlankLeft, SlotTest::empty}}),
+               {2, empty, FlankLeft, SlotTest::empty}}),
          "The defender holds no Flank Left or Reserve: he cannot match.",
          "The defender holds no Flank Left or Reserve: he cannot match."},
         {"nor a Probe for the defending general",
@@ -323,17 +324,17 @@ TEST(Record, TellsHowEachCardWasPlayed) {
 TEST(Record, TellsWhatTheAttackersDieDecided) {
     const struct {
         double roll;
-        const char* card;
+        Card card;
         Keep outcome;
         std::string line;
     } cases[] = {
-        {2.5, "Probe", Keep::keeps,
+        {2.5, Probe, Keep::keeps,
          "The attacker rolls 2.50 against his rating 3: he keeps the initiative; the defender "
          "must now match Probe."},
-        {4.5, "Probe", Keep::fails,
+        {4.5, Probe, Keep::fails,
          "The attacker rolls 4.50 against his rating 3: the defender need not match Probe; the "
          "attacker picks his next card."},
-        {5.5, "Envelopment", Keep::envelopment,
+        {5.5, Envelopment, Keep::envelopment,
          "The attacker rolls 5.50 against his rating 3; his Envelopment keeps the initiative: the "
          "defender must now match it."},
     };
@@ -347,7 +348,7 @@ TEST(Record, APickIsHeardStepByStepWithoutTheDice) {
     const struct {
         const char* name;
         Hand_ attacker, defender;
-        std::string pick;
+        Card pick;
         std::vector<double> dice;
         std::vector<std::string> heard;
     } cases[] = {
@@ -355,13 +356,13 @@ TEST(Record, APickIsHeardStepByStepWithoutTheDice) {
          {FrontalAssault, FrontalAssault},
          {FrontalAssault},
          FrontalAssault,
-         {face(6), attackerRoll(1)},
+         {face(6), rollOf(1)},
          {"The defender matches Frontal Assault with his Frontal Assault."}},
         {"kept twice, a Reserve matching twice, a counter-play answered by the general",
          {FrontalAssault, Probe, Probe},
          {FlankLeft, Reserve, Reserve},
          Probe,
-         {face(6), attackerRoll(2), face(1), face(1), attackerRoll(2), attackerRoll(1)},
+         {face(6), rollOf(2), face(1), face(1), rollOf(2), rollOf(1)},
          {"The defender matches Probe with a Reserve.",
           "The attacker keeps the initiative; the defender must now match Probe.",
           "The defender matches Probe with a Reserve.", "The defender plays Flank Left.",
@@ -372,7 +373,7 @@ TEST(Record, APickIsHeardStepByStepWithoutTheDice) {
         Table t;
         t.attacker(c.attacker);
         t.defender(c.defender);
-        t.battle.generalSide = "a";
+        t.battle.generalSide = side::a;
         t.battle.attackerTactical = 3;
         t.battle.defenderTactical = 3;
         // An earlier pick, which is not heard again.
@@ -399,27 +400,27 @@ TEST(Record, TellsWhyTheAttackersDieDecidesNothing) {
          {FlankLeft, FrontalAssault},
          {FrontalAssault},
          0,
-         {attackerRoll(2.5)},
+         {rollOf(2.5)},
          "The attacker rolls 2.50 against his rating 6: it decides nothing, as the defender did "
          "not match."},
         {"a counter-play not answered",
          {FlankLeft, FrontalAssault},
          {FlankLeft, Probe},
          6,
-         {face(1), face(1), attackerRoll(2.5)},
+         {face(1), face(1), rollOf(2.5)},
          "The attacker rolls 2.50 against his rating 6: it decides nothing, the exchange is over."},
         {"alike cards",
          {FlankLeft, FlankLeft, FrontalAssault},
          {FlankLeft},
          0,
-         {face(6), attackerRoll(2.5)},
+         {face(6), rollOf(2.5)},
          "The attacker rolls 2.50 against his rating 6: it decides nothing, as his card and the "
          "defender's are both Flank Left."},
         {"his last card spent on an answer",
          {FlankLeft, Reserve},
          {FlankLeft, Probe},
          6,
-         {face(1), face(1), attackerRoll(2.5)},
+         {face(1), face(1), rollOf(2.5)},
          "The attacker rolls 2.50 against his rating 6: it decides nothing, as he has no card "
          "left."},
     };
@@ -427,7 +428,7 @@ TEST(Record, TellsWhyTheAttackersDieDecidesNothing) {
         Table t;
         t.attacker(c.attacker);
         t.defender(c.defender);
-        t.battle.generalSide = "x";
+        t.battle.generalSide = side::x;
         t.battle.attackerTactical = 6;
         t.battle.defenderTactical = static_cast<std::int16_t>(c.defenderTactical);
         t.random.add(c.dice);
@@ -443,13 +444,7 @@ TEST(Record, TellsWhyTheAttackersDieDecidesNothing) {
 }
 
 namespace {
-class Dice : public RandomSource {
-  public:
-    explicit Dice(std::uint64_t seed) : engine(seed) {}
-    double next() override { return unitFromBits(engine()); }
-    void reseedFromClock() override {}
-    std::mt19937_64 engine;
-};
+using Dice = standin::SeededDice;
 
 // The caption the record's steps write, the last one standing.
 std::string captionOf(const Record& record) {
@@ -518,7 +513,7 @@ Record publicPlay(const Record& record) {
         } else if (const auto* t = std::get_if<SlotTested>(&s)) {
             const bool matched =
                 t->result == SlotTest::matched || t->result == SlotTest::generalsProbe;
-            SlotTested wiped{0, matched ? t->card : "", t->against,
+            SlotTested wiped{0, matched ? t->card : Card::none, t->against,
                              matched ? t->result : SlotTest::differs};
             if (std::holds_alternative<SlotTested>(seen.back()))
                 seen.back() = wiped; // the same scan
@@ -549,7 +544,7 @@ TEST(Record, TheHiddenHandIsToldNoMoreThanThePlayShows) {
         while (b.cmbAttacker.enabled && b.cmbAttacker.count() > 0) {
             b.frame1 = reserveWays[choices() % reserveWays.size()].option;
             b.tarvelloOption = probeWays[choices() % probeWays.size()].option;
-            b.cmbAttacker.currentIndex = static_cast<int>(choices() % b.cmbAttacker.items.size());
+            b.cmbAttacker.currentIndex = static_cast<int>(choices() % b.cmbAttacker.count());
             b.cmbAttacker_Click();
             const Record seen = publicPlay(b.record);
             ASSERT_EQ(tellRecord(b.record, false), tellRecord(seen, false)) << "battle " << battle;
@@ -581,7 +576,7 @@ TEST(Record, NeverDisagreesWithTheCaptions) {
         twin.menDraw_Click();
         std::optional<Ending> first;
         while (b.cmbAttacker.enabled && b.cmbAttacker.count() > 0) {
-            const int pick = static_cast<int>(choices() % b.cmbAttacker.items.size());
+            const int pick = static_cast<int>(choices() % b.cmbAttacker.count());
             b.frame1 = twin.frame1 = reserveWays[choices() % reserveWays.size()].option;
             b.tarvelloOption = twin.tarvelloOption = probeWays[choices() % probeWays.size()].option;
             b.cmbAttacker.currentIndex = twin.cmbAttacker.currentIndex = pick;
@@ -609,7 +604,7 @@ TEST(Record, NeverDisagreesWithTheCaptions) {
             ASSERT_EQ(twinCards.defenderHand, cards.defenderHand);
             ASSERT_EQ(twinCards.roundNumber, cards.roundNumber);
             ASSERT_EQ(twinCards.decidingCard, cards.decidingCard);
-            ASSERT_EQ(twin.cmbAttacker.items, b.cmbAttacker.items);
+            ASSERT_EQ(twin.cmbAttacker.items(), b.cmbAttacker.items());
             ASSERT_EQ(twin.generalSide, b.generalSide);
             ASSERT_EQ(twinPursuit.shown, pursuit.shown);
         }

@@ -143,7 +143,7 @@ TEST_P(CardListTest, OnlyAChoiceInTheOpenedListPlaysACard) {
         EXPECT_EQ(QApplication::focusWidget(), open() ? list->view() : focused);
     } else {
         EXPECT_EQ(cards.roundNumber, 1);
-        EXPECT_EQ(cards.attackerCard, row.played.toStdString());
+        EXPECT_EQ(nameOf(cards.attackerCard), row.played.toStdString());
         QStringList left = hand;
         left.removeOne(row.played);
         EXPECT_EQ(items(), left);

@@ -240,10 +240,11 @@ TEST_F(KeyboardTest, ALostBattleTakesTheFocusOffTheDisabledList) {
     battle.defenderCount = 1;
     battle.attackerTactical = 1;
     battle.defenderTactical = 1;
-    battle.generalSide = "x";
+    battle.generalSide = GeneralSide::none;
     battle.cards.attackerHand(1) = card::FrontalAssault;
     battle.cards.defenderHand(1) = card::Envelopment;
-    battle.cmbAttacker.items = {card::FrontalAssault};
+    battle.cmbAttacker.clear();
+    battle.cmbAttacker.addItem(card::FrontalAssault);
     window.menHide_Click(); // shows the state
     auto* list = child<QComboBox>("cmbAttacker");
     list->setFocus();

@@ -344,14 +344,16 @@ TEST_F(MainWindowTest, YesToTheFirstQuestionEnablesTheGeneralsFrame) {
     random.values = shuffleSwapping({});
     const auto seen = draw({"1", "1", "1", "1", "<yes>"});
     EXPECT_EQ(seen.back(), question("Is Tarvello with the Attacker", "Attacker"));
-    EXPECT_EQ(battle.generalSide, "a");
+    EXPECT_EQ(battle.generalSide, GeneralSide::attacker);
     EXPECT_TRUE(child("fraTarvello")->isEnabled());
 }
 
 TEST_F(MainWindowTest, CancelEndsTheDrawWithTheWindowReset) {
     battle.lblCard.caption = "Round 1 Attacker plays Probe";
-    battle.cmbAttacker.items = {card::Probe};
-    battle.cmbDefender.items = {card::Reserve};
+    battle.cmbAttacker.clear();
+    battle.cmbAttacker.addItem(card::Probe);
+    battle.cmbDefender.clear();
+    battle.cmbDefender.addItem(card::Reserve);
     window.menHide_Click();
     ASSERT_EQ(items("cmbAttacker"), QStringList{"Probe"});
 
@@ -437,7 +439,8 @@ TEST_F(MainWindowTest, ListsRunOnlyOnTheUsersPick) {
     list("cmbAttacker")->setCurrentIndex(1);
     EXPECT_EQ(cards.roundNumber, 0);
     // Choosing in the defender's list does nothing.
-    battle.cmbDefender.items = {card::Probe};
+    battle.cmbDefender.clear();
+    battle.cmbDefender.addItem(card::Probe);
     window.menHide_Click();
     emit list("cmbDefender")->activated(0);
     EXPECT_EQ(cards.roundNumber, 0);

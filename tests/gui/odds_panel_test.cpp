@@ -34,10 +34,10 @@ namespace {
 
 using odds::General;
 
-odds::Counts counts(const std::vector<std::string>& cards) {
+odds::Counts counts(const std::vector<Card>& cards) {
     odds::Counts c{};
-    for (const auto& name : cards)
-        ++c[static_cast<std::size_t>(odds::cardIndex(name))];
+    for (const Card card : cards)
+        ++c[static_cast<std::size_t>(kindOf(card))];
     return c;
 }
 
@@ -107,8 +107,8 @@ QStringList tabRound(fmTarvello& w) {
     }
     return round;
 }
-const std::string E = card::Envelopment, FL = card::FlankLeft, FR = card::FlankRight,
-                  FA = card::FrontalAssault, P = card::Probe, R = card::Reserve;
+const Card E = card::Envelopment, FL = card::FlankLeft, FR = card::FlankRight,
+           FA = card::FrontalAssault, P = card::Probe, R = card::Reserve;
 
 class OddsPanelTest : public ProgramTest {
   protected:
@@ -117,9 +117,9 @@ class OddsPanelTest : public ProgramTest {
     OddsPanel* panel() { return window.findChild<OddsPanel*>("oddsPanel"); }
 
     /// Puts the battle at a position and shows it, the defender's hand shown or hidden.
-    void setPosition(const std::vector<std::string>& attacker,
-                     const std::vector<std::string>& defender, int attackerRating,
-                     int defenderRating, General general, bool handShown = true) {
+    void setPosition(const std::vector<Card>& attacker, const std::vector<Card>& defender,
+                     int attackerRating, int defenderRating, General general,
+                     bool handShown = true) {
         odds::setPosition(battle, counts(attacker), counts(defender), attackerRating,
                           defenderRating, general);
         if (handShown)
@@ -139,7 +139,7 @@ class OddsPanelTest : public ProgramTest {
 TEST_F(OddsPanelTest, ShowsTheSearchsChancesForEveryWayOfPlaying) {
     struct Row {
         const char* what;
-        std::vector<std::string> attacker, defender;
+        std::vector<Card> attacker, defender;
         int attackerRating, defenderRating;
         General general;
         const char* words; // the panel's lines without their figures; empty: not checked
@@ -189,10 +189,10 @@ TEST_F(OddsPanelTest, ShowsTheSearchsChancesForEveryWayOfPlaying) {
     }
 }
 
-odds::Choice way(const std::string& card, double chance) {
+odds::Choice way(Card card, double chance) {
     odds::Choice c;
     c.move.card = card;
-    c.name = card;
+    c.name = nameOf(card);
     c.chance = chance;
     return c;
 }
@@ -312,10 +312,10 @@ TEST_F(OddsPanelTest, GivesUpAStaleComputationAtOnce) {
         const char* shown; // what the panel says then; null: the panel is gone
     };
     // Twenty cards a side, every kind on both.
-    std::vector<std::string> bigAttacker, bigDefender;
+    std::vector<Card> bigAttacker, bigDefender;
     for (int i = 0; i < 20; ++i) {
-        bigAttacker.push_back(*odds::cardOrder[static_cast<std::size_t>(i % 6)]);
-        bigDefender.push_back(*odds::cardOrder[static_cast<std::size_t>((i + 3) % 6)]);
+        bigAttacker.push_back(cardKinds[static_cast<std::size_t>(i % 6)]);
+        bigDefender.push_back(cardKinds[static_cast<std::size_t>((i + 3) % 6)]);
     }
     const Row rows[] = {
         {"a pick",

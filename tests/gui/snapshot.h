@@ -1,5 +1,6 @@
 #pragma once
 #include "battle/fmTarvello.h"
+#include "tests/cardnames.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -20,7 +21,7 @@ inline std::string snapshot(const Battle& b, fmTarvello& w) {
       << b.lblDefenderHand.caption << b.lblDefenderHand.visible << b.fraTarvelloEnabled
       << static_cast<int>(b.frame1) << static_cast<int>(b.tarvelloOption);
     for (const ComboList* l : {&b.cmbAttacker, &b.cmbDefender}) {
-        for (const auto& item : l->items)
+        for (const Card item : l->items())
             s << item << ',';
         s << l->currentIndex << l->enabled;
     }

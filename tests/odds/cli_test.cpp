@@ -376,8 +376,8 @@ TEST(SampledAdvice, IsLabelledWithItsIntervalsAndBattles) {
     a.seconds = 0.5;
     a.advice.sampled = true;
     a.advice.battles = 3000;
-    a.advice.choices = {{{card::FlankLeft}, card::FlankLeft, 0.25, 0.2, 0.3, 1000},
-                        {{card::Probe}, card::Probe, 0.625, 0.6, 0.65, 2000}};
+    a.advice.choices = {{{card::FlankLeft}, "Flank Left", 0.25, 0.2, 0.3, 1000},
+                        {{card::Probe}, "Probe", 0.625, 0.6, 0.65, 2000}};
     a.best = odds::bestOf(a.advice.choices);
 
     std::ostringstream text;
@@ -408,10 +408,10 @@ TEST(TextFigures, ReadTrueNearTheEnds) {
     r.attackerRating = 3;
     r.defenderRating = 2;
     odds::Advised a;
-    a.advice.choices = {{{card::FlankLeft}, card::FlankLeft, 1.0},
-                        {{card::FlankRight}, card::FlankRight, 1 - 1e-9},
-                        {{card::FrontalAssault}, card::FrontalAssault, 1e-9},
-                        {{card::Probe}, card::Probe, 0.0}};
+    a.advice.choices = {{{card::FlankLeft}, nameOf(card::FlankLeft), 1.0},
+                        {{card::FlankRight}, nameOf(card::FlankRight), 1 - 1e-9},
+                        {{card::FrontalAssault}, nameOf(card::FrontalAssault), 1e-9},
+                        {{card::Probe}, nameOf(card::Probe), 0.0}};
     a.best = odds::bestOf(a.advice.choices);
     std::ostringstream text;
     odds::writeAdviceText(text, r, a);

@@ -24,10 +24,10 @@ double defenderKeeps(int rating) {
 
 struct Case {
     const char* what;
-    std::vector<std::string> attacker, defender;
+    std::vector<Card> attacker, defender;
     int attackerRating, defenderRating;
     General general;
-    std::string play; // the card played now (its default way)
+    Card play; // the card played now (its default way)
     double chance;
     friend void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
 };
@@ -163,7 +163,7 @@ TEST(Search, PlayedSlotsOfTheDefenderStayEmpty) {
     Position spent({FlankLeft}, {}, 3, 3);
     odds::setPosition(spent.battle, oddstest::counts({FlankLeft}), oddstest::counts({FlankLeft}), 3,
                       3, General::none, oddstest::counts({Reserve}));
-    EXPECT_EQ(spent.battle.cards.defenderHand(2), "");
+    EXPECT_EQ(spent.battle.cards.defenderHand(2), empty);
     EXPECT_EQ(search.chanceOf(spent.battle, {FlankLeft}), 0);
     Position dealt({FlankLeft}, {FlankLeft}, 3, 3);
     EXPECT_EQ(search.chanceOf(dealt.battle, {FlankLeft}), 0);
@@ -179,9 +179,9 @@ TEST(Search, FlankRightInTheWorkedPositionAlwaysLoses) {
     odds::Search search(1, 4);
     const auto choices = search.advise(p.battle);
     ASSERT_EQ(choices.size(), 2U);
-    EXPECT_EQ(choices[0].name, FlankLeft);
+    EXPECT_EQ(choices[0].name, nameOf(FlankLeft));
     EXPECT_EQ(choices[0].chance, 1);
-    EXPECT_EQ(choices[1].name, FlankRight);
+    EXPECT_EQ(choices[1].name, nameOf(FlankRight));
     EXPECT_EQ(choices[1].chance, 0);
 }
 
@@ -196,7 +196,7 @@ TEST(Search, OneCardAgainstOneAlwaysLoses) {
                 odds::setPosition(p.battle, attacker, defender, 6, 0, g);
                 odds::Search search(6, 0);
                 for (const odds::Choice& c : search.advise(p.battle))
-                    EXPECT_EQ(c.chance, 0) << c.name << " against " << *odds::cardOrder[d];
+                    EXPECT_EQ(c.chance, 0) << c.name << " against " << cardKinds[d];
             }
 }
 
@@ -266,7 +266,7 @@ TEST(Search, WhatASearchKeepsChangesNoChance) {
                d[0] + d[1] + d[2] + d[3] + d[4] + d[5] < 7) {
             const std::size_t k = pick() % 6;
             auto& hand = (a[0] + a[1] + a[2] + a[3] + a[4] + a[5] < 7) ? a : d;
-            if (a[k] + d[k] < odds::deckCopies[k])
+            if (a[k] + d[k] < copiesOf(cardKinds[k]))
                 ++hand[k];
         }
         const auto g = static_cast<General>(pick() % 3);
@@ -292,7 +292,7 @@ TEST(Search, WaysOfPlayingThatChangeNothingAreNotOffered) {
         names.push_back(odds::moveName(m, General::attacker));
     // One entry per card kind; a Reserve's five ways, its Probe's four; the Probe's four.
     EXPECT_EQ(names.size(), 1U + 4U + 8U);
-    EXPECT_EQ(names.front(), FlankLeft);
+    EXPECT_EQ(names.front(), nameOf(FlankLeft));
     Position q({Probe, Reserve}, {FlankLeft}, 3, 3, General::none);
     EXPECT_EQ(odds::movesOf(q.battle).size(), 1U + 5U);
 }
@@ -385,7 +385,7 @@ TEST(AdviseWithin, SampledWhenTheSearchRunsOutOfTime) {
         total += c.battles;
     }
     EXPECT_EQ(total, a.battles);
-    EXPECT_EQ(a.choices.front().name, Envelopment);
+    EXPECT_EQ(a.choices.front().name, nameOf(Envelopment));
     EXPECT_EQ(a.choices.front().chance, 1);
 }
 

@@ -173,8 +173,8 @@ TEST(Json, AdviseHasItsShapeExactOrSampled) {
     a.seconds = 0.5;
     a.advice.sampled = true;
     a.advice.battles = 10;
-    a.advice.choices = {{{card::FlankLeft}, card::FlankLeft, 0.0, 0.0, 0.3, 5},
-                        {{card::Probe}, card::Probe, 1.0, 0.6, 1.0, 5}};
+    a.advice.choices = {{{card::FlankLeft}, nameOf(card::FlankLeft), 0.0, 0.0, 0.3, 5},
+                        {{card::Probe}, nameOf(card::Probe), 1.0, 0.6, 1.0, 5}};
     a.best = odds::bestOf(a.advice.choices);
     const json sampled = json::parse(odds::adviceJson(r, a).dump());
     expectShape(sampled, adviseShape, "sampled");

@@ -1,6 +1,7 @@
 #pragma once
 // A battle set up at a position, for the odds tests.
 #include "odds/drive.h"
+#include "tests/cardnames.h"
 
 #include <stdexcept>
 #include <string>
@@ -8,10 +9,10 @@
 
 namespace oddstest {
 
-inline odds::Counts counts(const std::vector<std::string>& cards) {
+inline odds::Counts counts(const std::vector<Card>& cards) {
     odds::Counts c{};
-    for (const auto& name : cards)
-        ++c[static_cast<std::size_t>(odds::cardIndex(name))];
+    for (const Card card : cards)
+        ++c[static_cast<std::size_t>(kindOf(card))];
     return c;
 }
 
@@ -38,7 +39,7 @@ struct Position {
     odds::NoPursuit pursuit;
     Battle battle{cards, dice, questions, pursuit};
 
-    Position(const std::vector<std::string>& attacker, const std::vector<std::string>& defender,
+    Position(const std::vector<Card>& attacker, const std::vector<Card>& defender,
              int attackerRating, int defenderRating, odds::General general = odds::General::none) {
         battle.Form_Load();
         odds::setPosition(battle, counts(attacker), counts(defender), attackerRating,

@@ -18,16 +18,14 @@ int battles() {
     return n ? std::atoi(n) : 6000;
 }
 
-class RealDice : public RandomSource {
-  public:
-    double next() override { return unitFromBits(engine()); }
-    void reseedFromClock() override {}
-    std::mt19937_64 engine{20261222};
+// The program's dice, seeded.
+struct RealDice : standin::SeededDice {
+    RealDice() : SeededDice(20261222) {}
 };
 
 struct Play {
     const char* what;
-    std::vector<std::string> attacker, defender;
+    std::vector<Card> attacker, defender;
     int attackerRating, defenderRating;
     General general;
     odds::Move first;

@@ -11,9 +11,9 @@ using odds::General;
 namespace {
 struct EndingCase {
     const char* what;
-    std::vector<std::string> attacker, defender;
+    std::vector<Card> attacker, defender;
     int defenderRating;
-    std::string play;
+    Card play;
     std::vector<double> dice;
     std::optional<Ending> first;
     friend void PrintTo(const EndingCase& c, std::ostream* os) { *os << c.what; }
@@ -188,11 +188,11 @@ TEST(Pursuit, SharesOverTheTwoDiceFollowTheTables) {
 TEST(Pursuit, TheWinnerIsTheAttackerOnlyWhenTheDefenderCannotMatch) {
     odds::Tally t;
     t.battles = 4;
-    t.pursuit(static_cast<int>(Ending::defenderCannotMatch), 1, odds::cardIndex(Envelopment)) = 3;
+    t.pursuit(static_cast<int>(Ending::defenderCannotMatch), 1, kindOf(Envelopment)) = 3;
     t.pursuit(static_cast<int>(Ending::noMoreCards), 5, 6) = 1; // no card text
     const auto cost = odds::pursuitCost(t, ForceSize::oneToFour);
     const auto won = odds::pursuitOf(1, Envelopment, ForceSize::oneToFour);
-    const auto lost = odds::pursuitOf(5, "", ForceSize::oneToFour);
+    const auto lost = odds::pursuitOf(5, Card::none, ForceSize::oneToFour);
     for (std::size_t k = 0; k < odds::lossKinds; ++k) {
         EXPECT_NEAR(cost.attacker[k], 0.75 * won.winner[k] + 0.25 * lost.loser[k], 1e-15);
         EXPECT_NEAR(cost.defender[k], 0.75 * won.loser[k] + 0.25 * lost.winner[k], 1e-15);

@@ -1,30 +1,20 @@
-#include "oddswork.h"
+#include "worker.h"
 
 #include <exception>
 #include <stdexcept>
 
-namespace {
-// The worker's battle is set up as a position, never drawn, and its picks are the search's.
-class NoDice final : public RandomSource {
-  public:
-    double next() override { throw std::logic_error("the odds' battle rolled its own dice"); }
-    void reseedFromClock() override {}
-};
-} // namespace
+namespace odds {
 
-using odds::NoPursuit;
-using odds::NoQuestions;
-
-OddsWorker::OddsWorker(Done done, MakeSearch makeSearch)
+Worker::Worker(Done done, MakeSearch makeSearch)
     : done_(std::move(done)), makeSearch_(std::move(makeSearch)) {
     if (!makeSearch_)
         makeSearch_ = [](int attacker, int defender) {
-            return std::make_unique<odds::Search>(attacker, defender);
+            return std::make_unique<Search>(attacker, defender);
         };
     thread_ = std::thread([this] { run(); });
 }
 
-OddsWorker::~OddsWorker() {
+Worker::~Worker() {
     {
         const std::lock_guard lock(mutex_);
         quit_ = true;
@@ -35,7 +25,7 @@ OddsWorker::~OddsWorker() {
     thread_.join();
 }
 
-std::uint64_t OddsWorker::start(const Battle& battle) {
+std::uint64_t Worker::start(const Battle& battle) {
     std::uint64_t number = 0;
     {
         const std::lock_guard lock(mutex_);
@@ -47,7 +37,7 @@ std::uint64_t OddsWorker::start(const Battle& battle) {
     return number;
 }
 
-void OddsWorker::stop() {
+void Worker::stop() {
     {
         const std::lock_guard lock(mutex_);
         waiting_.reset();
@@ -58,7 +48,7 @@ void OddsWorker::stop() {
     wake_.notify_one();
 }
 
-void OddsWorker::run() {
+void Worker::run() {
     for (;;) {
         std::optional<Job> job;
         bool drop = false;
@@ -91,15 +81,14 @@ void OddsWorker::run() {
     }
 }
 
-OddsWorker::Result OddsWorker::work(const Job& job) {
+Worker::Result Worker::work(const Job& job) {
     Result result;
     result.job = job.number;
     try {
-        Cards cards = job.cards;
-        NoDice dice;
-        NoQuestions questions;
-        NoPursuit pursuit;
-        Battle battle(cards, dice, questions, pursuit);
+        // A position set up from the battle's state, never drawn: the search plays its picks.
+        standin::Unwatched<> at;
+        Battle& battle = at.battle;
+        at.cards = job.cards;
         static_cast<BattleState&>(battle) = job.state;
         const int ratings[2] = {battle.attackerTactical, battle.defenderTactical};
         if (!search_ || ratings[0] != searchRatings_[0] || ratings[1] != searchRatings_[1]) {
@@ -110,7 +99,7 @@ OddsWorker::Result OddsWorker::work(const Job& job) {
         }
         search_->setStop(&stop_);
         result.choices = search_->advise(battle);
-    } catch (const odds::Stopped&) {
+    } catch (const Stopped&) {
         result.stopped = true;
         result.choices.clear();
     } catch (const std::exception& e) {
@@ -123,3 +112,5 @@ OddsWorker::Result OddsWorker::work(const Job& job) {
     }
     return result;
 }
+
+} // namespace odds

@@ -1,8 +1,8 @@
 #pragma once
 // The attacker's odds worked out away from the window: a thread of its own, one position at a
-// time, the latest asked for. Plain C++ on the core and the odds' search.
+// time, the latest asked for.
 #include "battle/battle.h"
-#include "odds/exact.h"
+#include "exact.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -15,7 +15,9 @@
 #include <thread>
 #include <vector>
 
-class OddsWorker {
+namespace odds {
+
+class Worker {
   public:
     /// What became of one position asked for.
     struct Result {
@@ -23,7 +25,7 @@ class OddsWorker {
         /// Given up because a later position was asked for, or the worker is going.
         bool stopped = false;
         /// Every way of playing each card now, in list order, with its chance.
-        std::vector<odds::Choice> choices;
+        std::vector<Choice> choices;
         /// Why the search failed; empty when it did not.
         std::string failure;
     };
@@ -33,13 +35,13 @@ class OddsWorker {
     /// Makes the search for a battle's ratings; the worker keeps it while the battle goes on
     /// and its ratings stay.
     using MakeSearch =
-        std::function<std::unique_ptr<odds::Search>(int attackerRating, int defenderRating)>;
+        std::function<std::unique_ptr<Search>(int attackerRating, int defenderRating)>;
 
-    explicit OddsWorker(Done done, MakeSearch makeSearch = {});
+    explicit Worker(Done done, MakeSearch makeSearch = {});
     /// Stops the position under way and waits for the thread.
-    ~OddsWorker();
-    OddsWorker(const OddsWorker&) = delete;
-    OddsWorker& operator=(const OddsWorker&) = delete;
+    ~Worker();
+    Worker(const Worker&) = delete;
+    Worker& operator=(const Worker&) = delete;
 
     /// Asks for the odds of the battle as it stands now (the attacker to pick, the battle not
     /// decided), worked out on copies of it. A position still under way or waiting is given
@@ -62,7 +64,7 @@ class OddsWorker {
 
     Done done_;
     MakeSearch makeSearch_;
-    std::unique_ptr<odds::Search> search_; // the worker thread's alone
+    std::unique_ptr<Search> search_; // the worker thread's alone
     int searchRatings_[2] = {-1, -1};
 
     std::mutex mutex_;
@@ -75,3 +77,5 @@ class OddsWorker {
     std::atomic<bool> busy_{false};
     std::thread thread_; // last: started once everything it uses is there
 };
+
+} // namespace odds
