@@ -1,6 +1,7 @@
 #include "fmLog.h"
 
 #include "app/announce.h"
+#include "app/clipboard.h"
 #include "app/focusmark.h"
 #include "app/handlers.h"
 #include "app/look.h"
@@ -10,7 +11,6 @@
 #include <QAccessibleWidget>
 #include <QAction>
 #include <QBoxLayout>
-#include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -250,9 +250,11 @@ QString fmLog::text() const {
 }
 
 void fmLog::copied(const QString& text, const QString& said) {
-    QGuiApplication::clipboard()->setText(text);
-    lblCopied->setText(said);
-    announce(said, this);
+    // A desktop without a clipboard (a compositor with no seat) takes nothing: it says so.
+    const QString told =
+        copyText(text) ? said : QStringLiteral("Nothing is copied: the desktop has no clipboard.");
+    lblCopied->setText(told);
+    announce(told, this);
 }
 
 void fmLog::copySteps() try {

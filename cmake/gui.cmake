@@ -55,6 +55,7 @@ add_custom_target(tarvello_theme_icons ALL DEPENDS ${tarvello_theme_icons})
 add_library(tarvello_windows STATIC
   app/announce.cpp
   app/captiontext.cpp
+  app/clipboard.cpp
   app/focusmark.cpp
   app/handlers.cpp
   app/images.cpp

@@ -7,7 +7,9 @@
 #   4. tarvello-odds (Google Benchmark): a million battles of a setup on one core and on every
 #      core, and advise on the hardest positions found at 10, 12, 15 and 20 cards a side;
 #   5. the odds panel: from a position shown to its figures, and from a Clear to the search
-#      stopped.
+#      stopped;
+#   6. the draw's prompt with entries of up to 20 million characters: its longest event, and
+#      how soon it closes on an entry too long for its field.
 #   bash scripts/bench.sh [RUNS]      (start-up runs of each program, default 30)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -82,3 +84,6 @@ echo "== tarvello-odds"
 
 echo "== the odds panel (offscreen)"
 QT_QPA_PLATFORM=offscreen "$build/bench/odds_panel_bench" 2>/dev/null | sed 's/^/  /'
+
+echo "== the draw's prompt with long entries (Xvfb)"
+"$build/bench/prompt_bench" 2>/dev/null | sed 's/^/  /'

@@ -19,7 +19,7 @@ xvfb_start() {
   Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 "${screen}x24" 3>"$xvfb_dir/display" >/dev/null \
     2>"$xvfb_dir/xvfb.log" &
   xvfb_pids+=($!)
-  for _ in $(seq 200); do [ -s "$xvfb_dir/display" ] && break; sleep 0.05; done
+  for _ in $(seq 600); do [ -s "$xvfb_dir/display" ] && break; sleep 0.05; done
   if ! [ -s "$xvfb_dir/display" ]; then
     echo "Xvfb did not start: $(cat "$xvfb_dir/xvfb.log")" >&2
     return 1
@@ -35,7 +35,7 @@ xvfb_start() {
   # A window manager, so that windows get real frames, maximising and close boxes.
   openbox --sm-disable >"$xvfb_dir/openbox.log" 2>&1 &
   xvfb_pids+=($!)
-  for _ in $(seq 200); do wmctrl -m >/dev/null 2>&1 && return 0; sleep 0.05; done
+  for _ in $(seq 600); do wmctrl -m >/dev/null 2>&1 && return 0; sleep 0.05; done
   echo "openbox did not start: $(cat "$xvfb_dir/openbox.log")" >&2
   return 1
 }

@@ -6,6 +6,7 @@
 #include "battle/fmTarvello.h"
 #include "pursuit/fmPursuit.h"
 #include "tests/core/fakes.h"
+#include "tests/gui/waits.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -104,7 +105,7 @@ class AccessibilityTest : public ::testing::Test {
         list->setFocus(Qt::TabFocusReason);
         QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier);
         QAbstractItemView* view = list->view();
-        EXPECT_TRUE(QTest::qWaitFor([view] { return view->isVisible(); }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([view] { return view->isVisible(); }, patience));
         return view;
     }
 
@@ -119,9 +120,10 @@ class AccessibilityTest : public ::testing::Test {
     /// with the focus on `focus` in that window and no control's description changed.
     ::testing::AssertionResult announced(std::size_t from, const QString& text, QWidget* in,
                                          QWidget* focus) {
-        if (!QTest::qWaitFor([from] { return !noticesSince(from).empty(); }, 3000))
+        if (!QTest::qWaitFor([from] { return !noticesSince(from).empty(); }, patience))
             return ::testing::AssertionFailure() << "no notice shown";
-        QTest::qWait(20); // a second notice would come in the same pass
+        if (!drained()) // a second notice would come in the same pass
+            return ::testing::AssertionFailure() << "the event loop is stuck";
         const auto shown = noticesSince(from);
         if (shown.size() != 1)
             return ::testing::AssertionFailure() << shown.size() << " notices shown";
@@ -195,9 +197,14 @@ TEST_F(AccessibilityTest, ADrawThatEndsEarlyAndClearSpeakNothing) {
     questions.entries = {"3", ""};
     window.menDraw_Click();
     window.menClear_Click();
-    QTest::qWait(50);
     EXPECT_EQ(questions.asked.size(), 2u);
-    EXPECT_TRUE(noticesSince(0).empty());
+    // A result handed over after them is shown alone: nothing of theirs was shown before it
+    // or waits to be joined to it.
+    announce("after Clear", &window);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !noticesSince(0).empty(); }, patience));
+    EXPECT_TRUE(drained());
+    ASSERT_EQ(noticesSince(0).size(), 1u);
+    EXPECT_EQ(noticesSince(0)[0].second, "after Clear");
 }
 
 TEST_F(AccessibilityTest, ResultsOfOnePassAreOneAnnouncement) {
@@ -222,7 +229,7 @@ TEST_F(AccessibilityTest, AResultWaitsForItsWindowToComeToTheFront) {
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
     announce("behind", &window);
-    QTest::qWait(100);
+    EXPECT_TRUE(drained());
     EXPECT_TRUE(noticesSince(0).empty()) << "shown while its window was behind another";
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -249,7 +256,7 @@ TEST_F(AccessibilityTest, TheOpenedListTellsItsHighlightedCard) {
                         return true;
                 return false;
             },
-            2000);
+            patience);
     };
     EXPECT_TRUE(focusOnItem(0)) << "opened on the first card";
     EXPECT_EQ(spoken(view)->child(0)->text(QAccessible::Name), "Frontal Assault");
@@ -281,7 +288,7 @@ TEST_F(AccessibilityTest, ThePortraitIsAButtonThatDraws) {
     questions.entries = {""};
     portrait->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_TRUE(questions.asked.empty());
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !questions.asked.empty(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !questions.asked.empty(); }, patience));
     EXPECT_EQ(questions.asked.size(), 1u);
 
     // It takes the focus from the keyboard, and shows it (by a mark round it, focus_test.cpp).

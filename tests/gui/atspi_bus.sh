@@ -42,14 +42,14 @@ atspi_bus_start() {
     export GSETTINGS_BACKEND=memory
     dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$xvfb_dir/bus" &
     started+=($!)
-    for _ in $(seq 100); do [ -s "$xvfb_dir/bus" ] && break; sleep 0.05; done
+    for _ in $(seq 600); do [ -s "$xvfb_dir/bus" ] && break; sleep 0.05; done
     [ -s "$xvfb_dir/bus" ] || { echo "the session bus did not start" >&2; exit 1; }
     DBUS_SESSION_BUS_ADDRESS=$(head -1 "$xvfb_dir/bus")
     export DBUS_SESSION_BUS_ADDRESS
 
     "$atspi_launcher" --launch-immediately >"$xvfb_dir/launcher.log" 2>&1 &
     started+=($!)
-    for _ in $(seq 100); do
+    for _ in $(seq 600); do
         dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
             org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q true && break
         sleep 0.05

@@ -63,15 +63,6 @@ def fail(step, why):
     sys.exit(1)
 
 
-def pump(seconds):
-    context = GLib.MainContext.default()
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        while context.pending():
-            context.iteration(False)
-        time.sleep(0.02)
-
-
 def wait_for(step, check, seconds=10):
     """Pumps events until check() gives something true, or fails the step."""
     end = time.monotonic() + seconds
@@ -244,7 +235,10 @@ if head.get_description() != "Click to draw a battle":
 for kind in EVENTS:
     listener.deregister(kind)
     listener.register(kind)
-pump(0.5)
+# The registry tells the program of a listener before it answers the registration; a call to
+# the program made after that is answered once the program has read the news.
+wait_for("the program after the listeners", lambda: program() is not None and
+         program().get_child_count() > 0)
 
 # A draw through the portrait's press action and the real prompts.
 press(head, "the portrait's press")
@@ -260,22 +254,42 @@ spoken("the draw", "Attacker Hand  1 Defender Hand 1\n"
 # up and takes the focus, and the play-by-play is shown there.
 main = window("Verdalia")
 cards = wait_for("the attacker's list", lambda: find(main, Atspi.Role.COMBO_BOX, "Attacker's cards"))
+
+
+def focus_on(root):
+    """Where the focus is in `root`: the focused node's role, name and place among its
+    siblings."""
+    for node in walk(root):
+        try:
+            if node.get_role() != Atspi.Role.NOTIFICATION and focused(node):
+                return node.get_role(), node.get_name(), node.get_index_in_parent()
+        except GLib.Error:
+            continue
+    return None
+
+
 # A list offers no focus action: Tab leads there, unless the focus is there already.
 for _ in range(12):
     if focused(cards):
         break
+    before = focus_on(main)
     key("Tab")
-    pump(0.2)
+    wait_for("Tab towards the attacker's list", lambda: focus_on(main) not in (None, before))
 wait_for("the attacker's list focused", lambda: focused(cards))
-key("alt+Down")
+# F4 opens it, as Alt+Down does; a single key, which a busy toolkit cannot take for the menu
+# bar's Alt.
+key("F4")
 wait_for("the opened list", lambda: states(cards).contains(Atspi.StateType.EXPANDED))
+# The keys go one after the other through the X server: Return comes after Down.
+before_pick = len(notices)
 key("Down")
-pump(0.3)
 key("Return")
 
 
 def play_by_play(text):
-    return bool(text) and text_on(window("Verdalia"), text, False) is not None
+    # The pick's own notification: the draw's reads as a text of the main window too.
+    return (len(notices) > before_pick and bool(text) and
+            text_on(window("Verdalia"), text, False) is not None)
 
 
 spoken("the pick", play_by_play, "Pursuit")

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -12,6 +13,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+
+#include "tests/gui/waits.h"
 
 #include <deque>
 #include <functional>
@@ -89,6 +92,7 @@ class Dialogs {
         std::function<void(int)> onShown;
         std::deque<QPointer<QWidget>> shown;
         Watcher watcher;
+        QElapsedTimer upSince; // the dialog in front, not yet active
         int answering = 0;
         bool active = true;
     };
@@ -101,7 +105,17 @@ class Dialogs {
             poll(s);
             while (!s->shown.empty() && (!s->shown.front() || !s->shown.front()->isVisible()))
                 s->shown.pop_front();
-            if (!s->shown.empty() && s->shown.front() == QApplication::activeModalWidget()) {
+            // Answered once up in front, as the user sees it: the window system makes a dialog
+            // active, and so gives it its focus and default button, a pass or more after it
+            // shows (a dialog never made active is answered after a long while all the same).
+            if (s->shown.empty() || s->shown.front() != QApplication::activeModalWidget()) {
+                s->upSince.invalidate();
+                return;
+            }
+            if (!s->upSince.isValid())
+                s->upSince.start();
+            if (s->shown.front()->isActiveWindow() || s->upSince.hasExpired(patience)) {
+                s->upSince.invalidate();
                 QPointer<QWidget> modal = s->shown.front();
                 s->shown.pop_front();
                 ++s->answering;

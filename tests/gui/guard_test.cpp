@@ -10,6 +10,7 @@
 #include "tests/gui/dialogs.h"
 #include "tests/gui/program.h"
 #include "tests/gui/snapshot.h"
+#include "tests/gui/waits.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -142,7 +143,7 @@ TEST_P(RouteTest, NoHandlerRunsWhileAQuestionIsOpen) {
         before = everything();
         seenBefore = dialogs.seen().size();
         c.route.run(*this);
-        QTest::qWait(150); // a press action clicks after 100 ms
+        EXPECT_TRUE(pressesDone());
         after = everything();
         seenAfter = dialogs.seen().size();
     });
@@ -385,7 +386,10 @@ TEST_F(GuardTest, AnItemPressedUnderAQuestionPutsTheWindowBackOnceOnly) {
     dialogs.onShown([&](int) {
         child<QAction>("menHelp")->trigger();
         changes = 0;
-        QTest::qWait(200);
+        // A window put back again and again changes anew at each pass of the event loop: a
+        // few passes show it.
+        for (int pass = 0; pass < 5; ++pass)
+            EXPECT_TRUE(drained());
     });
     window.menDraw_Click();
     EXPECT_LE(changes, 2);

@@ -5,6 +5,7 @@
 #include "pursuit/fmPursuit.h"
 #include "tests/core/fakes.h"
 #include "tests/gui/program.h"
+#include "tests/gui/waits.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -48,6 +49,9 @@ QString where() {
     QWidget* focus = QApplication::focusWidget();
     if (auto* bar = qobject_cast<QMenuBar*>(focus))
         return "bar " + (bar->activeAction() ? bar->activeAction()->text() : "");
+    if (focus && focus->objectName().isEmpty())
+        return QStringLiteral("an unnamed %1 in \"%2\"")
+            .arg(QLatin1String(focus->metaObject()->className()), focus->window()->windowTitle());
     return focus ? focus->objectName() : "nothing";
 }
 
@@ -77,7 +81,7 @@ void type(const QString& keys) {
         {"Tab", {Qt::Key_Tab, Qt::NoModifier}}};
     for (int i = 0; i < keys.size(); ++i) {
         // A key that closes a window leaves, for a moment, no window active to take the next.
-        if (!keyTarget() && !QTest::qWaitFor([] { return keyTarget() != nullptr; }, 2000)) {
+        if (!keyTarget() && !QTest::qWaitFor([] { return keyTarget() != nullptr; }, patience)) {
             ADD_FAILURE() << "no window takes the keys \"" << keys.mid(i).toStdString() << "\"";
             return;
         }
@@ -113,7 +117,9 @@ class KeyScript {
     ::testing::AssertionResult run() {
         s_->clock.start();
         tick(s_);
-        (void)QTest::qWaitFor([&] { return s_->done; }, 15000);
+        // The script gives up by itself on a step not reached in time.
+        const int steps = static_cast<int>(s_->steps.size());
+        (void)QTest::qWaitFor([&] { return s_->done; }, (steps + 1) * patience);
         if (s_->next == s_->steps.size())
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "stuck before step " << s_->next + 1 << " (at "
@@ -142,7 +148,12 @@ class KeyScript {
             w->activateWindow();
         }
         std::erase_if(s.shown, [](const QPointer<QWidget>& w) { return !w || !w->isVisible(); });
-        if (!QApplication::activeWindow())
+        // The prompt or question in front has the keyboard; no hidden window keeps it (the
+        // platform may activate a dialog after it has closed, or leave it active when hidden).
+        QWidget* active = QApplication::activeWindow();
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != active)
+            modal->activateWindow();
+        else if (!modal && (!active || !active->isVisible()))
             s.main->activateWindow();
     }
 
@@ -151,7 +162,7 @@ class KeyScript {
             s->done = true;
         if (s->done)
             return;
-        if (s->clock.elapsed() > 10000) {
+        if (s->clock.elapsed() > patience) {
             // Given up: close what is open so that every blocked handler comes back.
             if (s->stuckAt.isEmpty())
                 s->stuckAt = where();
@@ -167,7 +178,13 @@ class KeyScript {
         QTimer::singleShot(10, [s] { tick(s); });
         if (s->done || !s->stuckAt.isEmpty() || where() != s->steps[s->next].at)
             return;
+        // A prompt or question takes keys once the window system has made it active, as on a
+        // desktop: answered before, its activation would come after it had closed, and leave
+        // no window with the keyboard.
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && !modal->isActiveWindow())
+            return;
         const QString keys = s->steps[s->next++].keys;
+        s->clock.start(); // each step has its own time to be reached
         type(keys);
     }
 

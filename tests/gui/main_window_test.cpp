@@ -9,6 +9,7 @@
 #include "tests/gui/dialogs.h"
 #include "tests/gui/program.h"
 #include "tests/gui/snapshot.h"
+#include "tests/gui/waits.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -290,7 +291,7 @@ TEST_F(MainWindowTest, TheKeyboardReachesBothMenus) {
         QTest::keyClick(&window, key);
         ASSERT_EQ(window.menuBar()->activeAction(), action("menEnd"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !quit.seen().empty(); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !quit.seen().empty(); }, patience));
         EXPECT_EQ(quit.seen()[0], question("Quit Tarvello?", "Tarvello"));
     }
     // Right to "Play", Down opens it, Down and Return pick "Draw".
@@ -301,9 +302,9 @@ TEST_F(MainWindowTest, TheKeyboardReachesBothMenus) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     QMenu* play = child<QMenu>("menPlay");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return play->isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return play->isVisible(); }, patience));
     QTest::keyClick(play, Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.seen().empty(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.seen().empty(); }, patience));
     EXPECT_EQ(dialogs.seen()[0], prompt("How Many Attacker cards", "Attacker"));
 }
 
@@ -507,7 +508,7 @@ TEST_F(MainWindowTest, EndWithYesEndsTheProgramWithEveryWindow) {
     QPointer<fmPursuit> pursuitWindow = pursuit.window();
     Dialogs dialogs({"<yes>"});
     QTimer::singleShot(0, action("menEnd"), &QAction::trigger);
-    QTimer::singleShot(10000, [] { QCoreApplication::exit(99); }); // a safety net only
+    QTimer::singleShot(patience, [] { QCoreApplication::exit(99); }); // a safety net only
     EXPECT_EQ(QApplication::exec(), 0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(window.helpWindow()->isVisible());

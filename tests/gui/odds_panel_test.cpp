@@ -11,6 +11,7 @@
 #include "tests/gui/dialogs.h"
 #include "tests/gui/program.h"
 #include "tests/gui/snapshot.h"
+#include "tests/gui/waits.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -340,12 +341,15 @@ TEST_F(OddsPanelTest, GivesUpAStaleComputationAtOnce) {
         SCOPED_TRACE(row.what);
         if (!panel())
             item()->trigger();
-        panel()->useSearch(endlessSearch);
+        // The position first, then the endless search for it: one search alone is under way.
+        // Those given up as the search was replaced have been counted once the loop has run
+        // what was queued.
         setPosition(bigAttacker, bigDefender, 3, 3, General::none);
+        panel()->useSearch(endlessSearch);
         ASSERT_TRUE(panel()->working());
-        ASSERT_TRUE(QTest::qWaitFor([this] { return panel()->searching(); }, 5000));
-        QTest::qWait(100);
-        ASSERT_TRUE(panel()->searching()) << text().toStdString(); // long under way
+        ASSERT_TRUE(QTest::qWaitFor([this] { return panel()->searching(); }, patience))
+            << text().toStdString();
+        ASSERT_TRUE(drained());
         const int stopped = panel()->searchesStopped();
         QPointer<OddsPanel> before = panel();
         row.act(*this);
@@ -355,9 +359,9 @@ TEST_F(OddsPanelTest, GivesUpAStaleComputationAtOnce) {
         }
         EXPECT_EQ(text(), row.shown);
         EXPECT_TRUE(
-            QTest::qWaitFor([&] { return panel()->searchesStopped() == stopped + 1; }, 10000));
+            QTest::qWaitFor([&] { return panel()->searchesStopped() == stopped + 1; }, patience));
         if (!panel()->working()) {
-            EXPECT_TRUE(QTest::qWaitFor([this] { return !panel()->searching(); }, 10000));
+            EXPECT_TRUE(QTest::qWaitFor([this] { return !panel()->searching(); }, patience));
         }
     }
 }
@@ -403,7 +407,7 @@ TEST_F(OddsPanelTest, OneKeySpeaksTheBestWaysOnce) {
     setPosition({FL, FR, FA}, {E, FR, FA}, 2, 4, General::none);
     QTest::keyClick(&window, Qt::Key_F2);
     waitForOdds();
-    QTest::qWait(50);
+    EXPECT_TRUE(drained());
     ASSERT_EQ(spoken.size(), 2);
     EXPECT_EQ(spoken[1], "Working out the odds ...");
 }
@@ -534,7 +538,13 @@ TEST(OddsPanelOff, TheWindowIsUnchangedWhileTheItemIsOff) {
             p.window.menDraw_Click();
         }
         if (panelOnAndOff) {
-            QTest::qWait(50);
+            // Off once it has shown the battle's figures.
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&p] {
+                    const auto* panel = p.window.findChild<OddsPanel*>();
+                    return panel && !panel->working();
+                },
+                patience));
             p.child<QAction>("menOdds")->trigger();
             p.window.menHide_Click();
         }

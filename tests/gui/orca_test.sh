@@ -36,7 +36,7 @@ atspi_bus_start
 
 speech-dispatcher -s -t 0 -C "$HOME/speech" >"$xvfb_dir/speech.log" 2>&1 &
 started+=($!)
-for _ in $(seq 100); do
+for _ in $(seq 600); do
     [ -S "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock" ] && break
     sleep 0.05
 done

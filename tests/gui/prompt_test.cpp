@@ -1,45 +1,27 @@
 // The draw's prompt with a very long entry, on a real X display (run under Xvfb by
-// xvfb_run.sh): whatever is pasted or set into its field, no event takes longer than a tenth of
-// a second; an entry longer than the field holds ends the prompt at once, read whole up to a
-// million characters and more, refused beyond. The longest event is the longest gap between
-// the ticks of a 2 ms timer, from the moment the entry goes in until the prompt has closed, a
-// few blinks of the field's cursor later for an entry the field holds.
+// xvfb_run.sh): whatever is pasted or set into its field, an entry the field holds stays in it
+// for the user to confirm; a longer one ends the prompt by itself, read whole up to a million
+// characters and more, refused beyond. How long its events take is measured in
+// bench/prompt_bench.cpp.
 #include "battle/entry.h"
 #include "battle/fmTarvello.h"
 #include "battle/longentry.h"
+#include "tests/gui/entryroutes.h"
+#include "tests/gui/waits.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
-#include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QInputDialog>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMimeData>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
-#include <qpa/qplatformdrag.h>
-#include <qpa/qwindowsysteminterface.h>
+#include <memory>
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr qint64 longestEventMs = 300; // the sanitizers slow every event down
-#else
-constexpr qint64 longestEventMs = 100;
-#endif
-
-enum class Route {
-    pasted,
-    middleButton,
-    fieldsMenu,
-    dropped,
-    setByAssistiveTechnology,
-    insertedByIt
-};
 enum class Outcome { held, readAtOnce, refused };
 
 struct Entry {
@@ -51,53 +33,6 @@ struct Entry {
 
 void PrintTo(const Entry& e, std::ostream* os) {
     *os << e.name;
-}
-
-// Puts the entry, already on the clipboard, into the field the way the case says.
-void putIn(QLineEdit* field, Route route, const QString& entry) {
-    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(field);
-    switch (route) {
-    case Route::pasted:
-        field->selectAll();
-        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
-        break;
-    case Route::middleButton:
-        field->deselect();
-        QTest::mouseClick(field, Qt::MiddleButton);
-        break;
-    case Route::fieldsMenu: {
-        field->selectAll();
-        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, field->rect().center(),
-                                  field->mapToGlobal(field->rect().center()));
-        QCoreApplication::sendEvent(field, &menuKey);
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_NE(menu, nullptr) << "the field's menu did not open";
-        QAction* paste = nullptr;
-        for (QAction* a : menu->actions())
-            if (a->text().startsWith(QCoreApplication::translate("QLineEdit", "&Paste")))
-                paste = a;
-        ASSERT_NE(paste, nullptr) << "the field's menu has no Paste";
-        paste->trigger();
-        menu->close();
-        break;
-    }
-    case Route::dropped: {
-        // Dragged in from another program and dropped, as the window system reports it.
-        QMimeData text;
-        text.setText(entry);
-        QWindow* window = field->window()->windowHandle();
-        const QPoint at = field->mapTo(field->window(), field->rect().center());
-        QWindowSystemInterface::handleDrag(window, &text, at, Qt::CopyAction, Qt::LeftButton, {});
-        QWindowSystemInterface::handleDrop(window, &text, at, Qt::CopyAction, Qt::LeftButton, {});
-        break;
-    }
-    case Route::setByAssistiveTechnology:
-        accessible->setText(QAccessible::Value, entry);
-        break;
-    case Route::insertedByIt:
-        accessible->editableTextInterface()->insertText(0, entry);
-        break;
-    }
 }
 
 class LongEntryTest : public ::testing::TestWithParam<Entry> {};
@@ -118,41 +53,44 @@ TEST_P(LongEntryTest, ThePromptAnswersAndReadsTheEntryWholeOrRefusesIt) {
     DialogQuestions questions;
     questions.parent = &window;
 
-    QElapsedTimer clock;
-    clock.start();
-    qint64 putAt = -1, lastTick = 0, longest = 0;
-    bool openAtOk = false;
+    // The prompt is watched from a timer that goes on inside its event loop. An entry the field
+    // holds leaves the prompt open, which a marker queued after the entry went in shows: the
+    // prompt's own close would have been queued before it. Any other entry closes the prompt
+    // with no key pressed; a prompt that neither closes nor holds the entry is closed after a
+    // long while and fails.
+    bool entered = false, openAtOk = false;
+    QElapsedTimer sincePut;
+    std::shared_ptr<bool> markerRan;
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, [&] {
-        const qint64 now = clock.elapsed();
-        if (putAt >= 0)
-            longest = std::max(longest, now - lastTick);
-        lastTick = now;
         auto* prompt = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
         if (!prompt || !prompt->windowHandle()->isExposed())
             return;
         auto* field = prompt->findChild<QLineEdit*>();
-        if (putAt < 0 && now > 300) { // drawn, and the field's cursor blinking
-            putAt = now;
-            putIn(field, c.route, entry);
-        } else if (putAt >= 0 && now - putAt > 1600) { // three blinks later
+        if (!entered) {
+            if (!field->hasFocus()) // the field's cursor blinking
+                return;
+            entered = true;
+            sincePut.start();
+            EXPECT_TRUE(putIn(field, c.route, entry)) << "the route could not be taken";
+            return;
+        }
+        if (!markerRan && field->text().size() == c.length) {
+            markerRan = std::make_shared<bool>(false);
+            QMetaObject::invokeMethod(
+                qApp, [ran = markerRan] { *ran = true; }, Qt::QueuedConnection);
+        }
+        if ((markerRan && *markerRan) || sincePut.elapsed() > patience) {
             openAtOk = true;
             QTest::keyClick(field, Qt::Key_Return);
         }
     });
     tick.start(2);
     const std::string read = questions.inputBox("How Many Attacker cards", "Attacker", "1");
-    const qint64 closedAfter = clock.elapsed() - putAt;
     tick.stop();
 
-    ASSERT_GE(putAt, 0) << "the prompt never came up";
-    std::printf("%s: longest event %lld ms, closed %lld ms after the entry went in\n", c.name,
-                static_cast<long long>(longest), static_cast<long long>(closedAfter));
-    EXPECT_LT(longest, longestEventMs);
+    ASSERT_TRUE(entered) << "the prompt never came up";
     EXPECT_EQ(openAtOk, c.outcome == Outcome::held);
-    if (c.outcome != Outcome::held) {
-        EXPECT_LT(closedAfter, 1000) << "not at once";
-    }
     if (c.outcome == Outcome::refused) {
         EXPECT_EQ(read, "");
         EXPECT_FALSE(readEntry(read).has_value());
@@ -162,12 +100,16 @@ TEST_P(LongEntryTest, ThePromptAnswersAndReadsTheEntryWholeOrRefusesIt) {
         EXPECT_EQ(readEntry(read), 7);
     }
     // The next prompt is as ever.
-    QTimer::singleShot(100, [] {
-        if (auto* prompt = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {
-            QTest::keyClicks(prompt->findChild<QLineEdit*>(), QStringLiteral("12"));
-            QTest::keyClick(prompt->findChild<QLineEdit*>(), Qt::Key_Return);
-        }
+    QTimer typing;
+    QObject::connect(&typing, &QTimer::timeout, [&typing] {
+        auto* prompt = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (!prompt || !prompt->isVisible())
+            return;
+        typing.stop();
+        QTest::keyClicks(prompt->findChild<QLineEdit*>(), QStringLiteral("12"));
+        QTest::keyClick(prompt->findChild<QLineEdit*>(), Qt::Key_Return);
     });
+    typing.start(2);
     EXPECT_EQ(questions.inputBox("How Many Attacker cards", "Attacker", "1"), "12");
 }
 

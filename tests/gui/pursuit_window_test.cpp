@@ -3,10 +3,12 @@
 #include "help/fmHelp.h"
 #include "pursuit/fmPursuit.h"
 #include "tests/core/fakes.h"
+#include "tests/gui/waits.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDeadlineTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
@@ -38,13 +40,16 @@ struct Answer {
     bool stop = false; // stops waiting for a box that is not to come
 };
 
-void poll(QMessageBox::StandardButton button, std::shared_ptr<Answer> answer, int triesLeft) {
+void poll(QMessageBox::StandardButton button, std::shared_ptr<Answer> answer,
+          QDeadlineTimer deadline) {
     QTimer::singleShot(10, [=] {
-        if (answer->stop || triesLeft == 0)
+        if (answer->stop || deadline.hasExpired())
             return;
+        // Answered once active, as the user answers it: answered earlier, its activation
+        // would come after it had closed.
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) {
-            poll(button, answer, triesLeft - 1);
+        if (!box || !box->isActiveWindow()) {
+            poll(button, answer, deadline);
             return;
         }
         answer->box = Box{box->text(), box->windowTitle(), box->icon(),
@@ -53,11 +58,11 @@ void poll(QMessageBox::StandardButton button, std::shared_ptr<Answer> answer, in
     });
 }
 
-/// Answers the next modal message box with `button`, within two seconds. Scheduled before
+/// Answers the next modal message box with `button`, if it comes soon. Scheduled before
 /// the call that blocks; polls until the box is up, records what it shows, then presses.
 std::shared_ptr<Answer> answerNextBox(QMessageBox::StandardButton button) {
     auto answer = std::make_shared<Answer>();
-    poll(button, answer, 200);
+    poll(button, answer, QDeadlineTimer(patience));
     return answer;
 }
 
@@ -235,7 +240,7 @@ TEST_F(PursuitWindowTest, TheFrameClosesItWithoutAsking) {
     QCoreApplication::sendEvent(w->windowHandle(), &fromFrame);
     settle();
     EXPECT_FALSE(w);
-    QTest::qWait(50);
+    EXPECT_TRUE(drained()); // a box asked for later would be up and answered by now
     EXPECT_FALSE(unasked->box);
     unasked->stop = true;
 }
@@ -332,7 +337,7 @@ TEST_F(PursuitWindowTest, OpenPursuitAndHelpWindowsDoNotKeepTheProgramRunning) {
         keptRunning = true;
         QCoreApplication::quit();
     });
-    stillRunning.start(2000);
+    stillRunning.start(patience); // a safety net only
     ASSERT_TRUE(QApplication::quitOnLastWindowClosed());
     QApplication::exec();
     EXPECT_FALSE(keptRunning);
@@ -357,7 +362,7 @@ TEST_F(PursuitWindowTest, TheSizeChosenHoweverItWasChosenIsTheOnePursued) {
         {"its press action", [](QRadioButton* o) {
              QAccessible::queryAccessibleInterface(o)->actionInterface()->doAction(
                  QAccessibleActionInterface::pressAction());
-             QTest::qWait(150); // a press action clicks after 100 ms
+             EXPECT_TRUE(pressesDone());
          }}};
     cards.roundNumber = 5;
     cards.decidingCard = card::Envelopment;

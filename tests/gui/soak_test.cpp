@@ -64,10 +64,12 @@ void settle() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// Answers the next modal message box with the given button, once it is up.
+// Answers the next modal message box with the given button, once it is up and active
+// (answered earlier, its activation would come after it had closed).
 void answerBox(QMessageBox::StandardButton button) {
     QTimer::singleShot(0, [button] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box && box->isActiveWindow())
             box->button(button)->click();
         else
             answerBox(button);

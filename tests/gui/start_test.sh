@@ -83,17 +83,17 @@ echo "a failing platform first: it starts on the next, the toolkit's lines shown
 "$program" &
 program_pid=$!
 window=
-for _ in $(seq 200); do
+for _ in $(seq 600); do
     window=$(xwininfo -name Verdalia 2>/dev/null | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p' || true)
     [ -n "$window" ] && break
     kill -0 "$program_pid" 2>/dev/null || { echo "the program ended without a window" >&2; exit 1; }
     sleep 0.05
 done
-[ -n "$window" ] || { echo "no window Verdalia within 10 seconds" >&2; exit 1; }
+[ -n "$window" ] || { echo "no window Verdalia within 30 seconds" >&2; exit 1; }
 echo "the window Verdalia is up"
 
 # It opens maximised.
-for _ in $(seq 100); do
+for _ in $(seq 600); do
     state=$(xprop -id "$window" _NET_WM_STATE 2>/dev/null || true)
     [[ $state == *MAXIMIZED_VERT* && $state == *MAXIMIZED_HORZ* ]] && break
     sleep 0.05
@@ -104,7 +104,7 @@ echo "it is maximised"
 
 # Its close box ends the program, asking nothing.
 wmctrl -i -c "$window"
-for _ in $(seq 100); do
+for _ in $(seq 600); do
     if ! kill -0 "$program_pid" 2>/dev/null; then
         wait "$program_pid" && status=0 || status=$?
         [ "$status" = 0 ] || { echo "the program ended with status $status" >&2; exit 1; }

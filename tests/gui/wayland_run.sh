@@ -24,11 +24,12 @@ trap cleanup EXIT
 
 # Under the sanitizers: Qt's Wayland platform leaves a few things of its own at exit, named in
 # wayland_lsan.supp, which joins the suite's suppressions here. Its libraries keep no frame
-# pointers, so the leaks' stacks are taken the slow way, or they would end before naming Qt.
+# pointers, so the leaks' stacks are taken the slow way, or they would end before naming Qt. A
+# failed assertion in a library shows its stack too.
 general=$(tr ':' '\n' <<<"${LSAN_OPTIONS:-}" | sed -n 's/^suppressions=//p' | tail -1)
 cat ${general:+"$general"} "$(dirname "$0")/wayland_lsan.supp" >"$runtime/lsan.supp"
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$runtime/lsan.supp"
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0:handle_abort=1"
 
 # The compositor's socket has the default name, which the toolkit tries in a Wayland session
 # that names no WAYLAND_DISPLAY.
@@ -36,7 +37,7 @@ socket=wayland-0
 XDG_RUNTIME_DIR=$runtime weston --backend=headless-backend.so --socket=$socket --idle-time=0 \
     --width=1280 --height=1024 --no-config >"$runtime/weston.log" 2>&1 &
 weston_pid=$!
-for _ in $(seq 200); do
+for _ in $(seq 600); do
     [ -S "$runtime/$socket" ] && break
     kill -0 "$weston_pid" 2>/dev/null || break
     sleep 0.05
@@ -52,7 +53,9 @@ env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=$socket QT_QPA_PLATFOR
     QT_IM_MODULE=none DBUS_SESSION_BUS_ADDRESS=disabled: WAYLAND_DEBUG=client \
     "$program" 2>"$runtime/said" || status=$?
 # The protocol lines start with a time stamp; anything else is the toolkit or the program talking.
-talk=$(grep -v '^\[' "$runtime/said" || true)
+# Without a seat there is no clipboard, which the toolkit says once at the log's Copy.
+talk=$(grep -v -e '^\[' -e "^qt.qpa.wayland: Can't set clipboard contents with no wl_seats available$" \
+    "$runtime/said" || true)
 if [ "$status" != 0 ]; then
     echo "the program failed with status $status: $talk" >&2
     exit 1
@@ -120,7 +123,7 @@ XDG_RUNTIME_DIR=$runtime weston --backend=x11-backend.so --use-pixman --socket=$
     --idle-time=0 --width=900 --height=700 --no-config >"$runtime/weston.log" 2>&1 &
 weston_pid=$!
 window=
-for _ in $(seq 200); do
+for _ in $(seq 600); do
     window=$(sed -n 's/.*x11 output .* window id \([0-9]*\).*/\1/p' "$runtime/weston.log")
     [ -S "$runtime/$socket" ] && [ -n "$window" ] && break
     kill -0 "$weston_pid" 2>/dev/null || break

@@ -6,9 +6,11 @@
 // With "keys DISPLAY" it plays draws by real keys instead, typed on that X server into a
 // compositor that runs there (keysScript below).
 // wayland_run.sh starts the compositor and checks what the program told it.
+#include "battle/fmLog.h"
 #include "battle/fmTarvello.h"
 #include "help/fmHelp.h"
 #include "pursuit/fmPursuit.h"
+#include "tests/gui/waits.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -105,7 +107,8 @@ void answerDialogs() {
 }
 
 bool waitFor(const std::function<bool()>& done, const std::string& what) {
-    return QTest::qWaitFor(done, 10000) || fail("within 10 seconds: " + what);
+    return QTest::qWaitFor(done, patience) ||
+           fail("within " + std::to_string(patience / 1000) + " seconds: " + what);
 }
 
 // Opens the attacker's list and clicks its first card.
@@ -183,20 +186,41 @@ bool helpTwice(fmTarvello* main) {
         return false;
     // Asked for again while it is open, it stays the one window.
     help->trigger();
-    QTest::qWait(50);
+    if (!drained())
+        return fail("the event loop stuck after Help asked for again");
     if (main->helpWindow() != window || !exposed(window))
         return fail("Help asked for again lost its window");
     window->findChild<QPushButton*>(QStringLiteral("cmdClose"))->click();
     return waitFor([window] { return !window->isVisible(); }, "the help window's Close hides it");
 }
 
+// The log's Copy, on a compositor that may offer no seat and with it no clipboard: the program
+// goes on, and leaves nothing behind at its end.
+bool logCopied(fmTarvello* main) {
+    main->findChild<QAction*>(QStringLiteral("menLog"))->trigger();
+    fmLog* log = main->logWindow();
+    if (!waitFor([log] { return exposed(log); }, "the log is shown"))
+        return false;
+    log->findChild<QPushButton*>(QStringLiteral("cmdCopy"))->click();
+    if (!drained())
+        return fail("the event loop stuck after Copy");
+    // Copied or not, the window says which.
+    const QString said = log->findChild<QLabel*>(QStringLiteral("lblCopied"))->text();
+    if (said != "The whole log is copied." &&
+        said != "Nothing is copied: the desktop has no clipboard.")
+        return fail("Copy said \"" + said.toStdString() + "\"");
+    log->findChild<QPushButton*>(QStringLiteral("cmdClose"))->click();
+    return waitFor([log] { return !log->isVisible(); }, "the log's Close hides it");
+}
+
 void play() {
     auto* main = topLevel<fmTarvello>();
     if (!main)
         return void(fail("no main window"));
-    if (!mainWindowUp(main) || !playToPursuit(main) || !helpTwice(main))
+    if (!mainWindowUp(main) || !playToPursuit(main) || !helpTwice(main) || !logCopied(main))
         return;
-    std::puts("wayland: maximised with its controls, one battle to the pursuit, help shown");
+    std::puts("wayland: maximised with its controls, one battle to the pursuit, help and the "
+              "log shown, the log copied");
     finished = true;
     main->findChild<QAction*>(QStringLiteral("menEnd"))->trigger();
     // End's Yes ends the program; nothing comes back here.
@@ -307,12 +331,12 @@ class KeyPlayer {
         const bool closed =
             !QApplication::activeModalWidget() && !QApplication::activePopupWidget();
         if (!(std::strcmp(step.at, "closed") == 0 ? closed : now == QLatin1String(step.at))) {
-            if (clock_.elapsed() > 10000) {
+            if (clock_.elapsed() > patience) {
                 const std::string typed = next_ == 0 ? std::string("the start")
                                                      : std::string(steps_[next_ - 1].keys) +
                                                            " typed at " + steps_[next_ - 1].at;
-                fail("10 seconds after " + typed + ", the keyboard is at " + now.toStdString() +
-                     ", not at " + step.at);
+                fail(std::to_string(patience / 1000) + " seconds after " + typed +
+                     ", the keyboard is at " + now.toStdString() + ", not at " + step.at);
             }
             return;
         }
