@@ -18,6 +18,18 @@ std::vector<bool> bestOf(const std::vector<Choice>& choices) {
     return best;
 }
 
+std::vector<bool> separatedBestOf(const std::vector<Choice>& choices) {
+    std::vector<bool> best;
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        bool above = true;
+        for (std::size_t j = 0; j < choices.size(); ++j)
+            if (j != i && choices[i].low <= choices[j].high)
+                above = false;
+        best.push_back(above);
+    }
+    return best;
+}
+
 Advised adviseOn(const AdviseRequest& r) {
     // A position is set up directly: nothing is drawn, asked or pursued.
     standin::Unwatched<> at;
@@ -35,7 +47,7 @@ Advised adviseOn(const AdviseRequest& r) {
     } else {
         a.advice.choices = search.advise(b);
     }
-    a.best = bestOf(a.advice.choices);
+    a.best = a.advice.sampled ? separatedBestOf(a.advice.choices) : bestOf(a.advice.choices);
     return a;
 }
 

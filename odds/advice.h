@@ -10,7 +10,8 @@ namespace odds {
 
 struct Advised {
     Advice advice;
-    /// By choice: whether its chance is the highest (every one of a tie).
+    /// By choice: whether its chance is the highest (every one of a tie); for sampled chances,
+    /// whether its interval lies above every other's.
     std::vector<bool> best;
     /// The time limit the search had, in seconds, if one was given.
     std::optional<double> seconds;
@@ -21,5 +22,8 @@ Advised adviseOn(const AdviseRequest& r);
 /// The choices whose chance is the highest, all of them when several tie (exact chances that
 /// differ only by the rounding of their sums count as equal).
 std::vector<bool> bestOf(const std::vector<Choice>& choices);
+/// For sampled choices: a way is best only when its interval lies wholly above every other
+/// way's; where the intervals overlap, none is.
+std::vector<bool> separatedBestOf(const std::vector<Choice>& choices);
 
 } // namespace odds

@@ -67,7 +67,9 @@ std::string helpText() {
            "  --time SECONDS        a limit: the exact search has three quarters of it; when\n"
            "                        it has not finished by then, a sampled estimate is given\n"
            "                        instead, labelled as such, with its 95 % interval and the\n"
-           "                        number of battles behind it\n"
+           "                        number of battles behind it: the chance of each way\n"
+           "                        played on greedily, below best play; best only where a\n"
+           "                        way's interval lies above every other's\n"
            "\n"
            "Cards: " +
            cardList() +

@@ -76,6 +76,7 @@ ordered_json adviceJson(const AdviseRequest& r, const Advised& a) {
     if (a.advice.sampled) {
         j["battles"] = a.advice.battles;
         j["sampled_play"] = sampledPlay;
+        j["sampled_estimate"] = sampledEstimate;
     }
     if (a.seconds)
         j["time_limit"] = *a.seconds;

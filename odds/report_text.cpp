@@ -158,7 +158,8 @@ void writeAdviceText(std::ostream& out, const AdviseRequest& r, const Advised& a
     out << "SAMPLED, not exact: the exact search did not finish in time"
         << (a.seconds ? " (--time " + seconds(*a.seconds) + ")" : std::string()) << ".\n"
         << a.advice.battles << " battles dealt from this position, each way played now, "
-        << sampledPlay << ".\n\n"
+        << sampledPlay << ".\n"
+        << sampledEstimate << ".\n\n"
         << "Chance that the attacker wins (the defender cannot match), sampled:\n";
     std::string head = "  ";
     head.resize(width + 2, ' ');

@@ -378,11 +378,12 @@ TEST(SampledAdvice, IsLabelledWithItsIntervalsAndBattles) {
     a.advice.battles = 3000;
     a.advice.choices = {{{card::FlankLeft}, "Flank Left", 0.25, 0.2, 0.3, 1000},
                         {{card::Probe}, "Probe", 0.625, 0.6, 0.65, 2000}};
-    a.best = odds::bestOf(a.advice.choices);
+    a.best = odds::separatedBestOf(a.advice.choices);
 
     std::ostringstream text;
     odds::writeAdviceText(text, r, a);
     EXPECT_NE(text.str().find("SAMPLED, not exact"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("an estimate below best play"), std::string::npos) << text.str();
     EXPECT_NE(text.str().find("did not finish in time (--time 0.5)"), std::string::npos)
         << text.str();
     EXPECT_NE(text.str().find("3000 battles"), std::string::npos) << text.str();
@@ -393,11 +394,37 @@ TEST(SampledAdvice, IsLabelledWithItsIntervalsAndBattles) {
 
     const auto j = nlohmann::json::parse(odds::adviceJson(r, a).dump());
     EXPECT_EQ(j.at("sampled"), true);
+    EXPECT_EQ(j.at("sampled_estimate"), odds::sampledEstimate);
     EXPECT_EQ(j.at("battles"), 3000);
     EXPECT_EQ(j.at("choices").at(1).at("low"), 0.6);
     EXPECT_EQ(j.at("choices").at(1).at("battles"), 2000);
     EXPECT_EQ(j.at("choices").at(1).at("best"), true);
     EXPECT_EQ(j.at("choices").at(0).at("best"), false);
+}
+
+// A sampled way is marked best only where its interval lies above every other way's: a higher
+// share alone says nothing of which way is best.
+TEST(SampledAdvice, BestOnlyWhereTheIntervalsSeparate) {
+    struct Case {
+        const char* what;
+        std::vector<std::array<double, 3>> ways; // share, low, high
+        std::vector<bool> best;
+    };
+    const Case cases[] = {
+        {"apart", {{0.25, 0.2, 0.3}, {0.625, 0.6, 0.65}}, {false, true}},
+        {"overlapping", {{0.5, 0.45, 0.55}, {0.53, 0.48, 0.58}}, {false, false}},
+        {"touching", {{0.3, 0.25, 0.4}, {0.45, 0.4, 0.5}}, {false, false}},
+        {"the first two overlap, the third lies below",
+         {{0.7, 0.65, 0.75}, {0.72, 0.7, 0.74}, {0.1, 0.05, 0.15}},
+         {false, false, false}},
+        {"one way", {{0.5, 0.4, 0.6}}, {true}},
+    };
+    for (const Case& c : cases) {
+        std::vector<odds::Choice> choices;
+        for (const auto& w : c.ways)
+            choices.push_back({{card::FlankLeft}, "Flank Left", w[0], w[1], w[2], 100});
+        EXPECT_EQ(odds::separatedBestOf(choices), c.best) << c.what;
+    }
 }
 
 // The text reads 100 % and 0 % only for what is certain, near the ends in words, and its

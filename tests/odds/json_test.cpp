@@ -107,6 +107,7 @@ const json adviseShape = {
     {"sampled", "bool"},
     {"battles?", "int"},
     {"sampled_play?", "string"},
+    {"sampled_estimate?", "string"},
     {"time_limit?", "number"},
     {"choices", json::array({{{"card", "string"},
                               {"reserve_as?", "string"},
@@ -178,7 +179,7 @@ TEST(Json, AdviseHasItsShapeExactOrSampled) {
     a.best = odds::bestOf(a.advice.choices);
     const json sampled = json::parse(odds::adviceJson(r, a).dump());
     expectShape(sampled, adviseShape, "sampled");
-    for (const char* key : {"battles", "sampled_play", "time_limit"})
+    for (const char* key : {"battles", "sampled_play", "sampled_estimate", "time_limit"})
         EXPECT_TRUE(sampled.contains(key)) << key;
     for (const json& c : sampled.at("choices"))
         for (const char* key : {"low", "high", "battles"})
