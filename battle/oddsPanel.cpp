@@ -20,7 +20,7 @@
 namespace {
 const QString needHand =
     QStringLiteral("The odds need the defender's hand: Play > View Defender shows it.");
-const QString drawFirst = QStringLiteral("Draw a battle to see the odds.");
+const QString noBattle = QStringLiteral("No battle: draw one to see the odds.");
 const QString workingOut = QStringLiteral("Working out the odds ...");
 const QString battleWon = QStringLiteral("The battle is won.");
 const QString battleLost = QStringLiteral("The battle is lost.");
@@ -139,14 +139,16 @@ OddsPanel::Position OddsPanel::positionOf(const Battle& b) {
 }
 
 void OddsPanel::follow() {
+    // Before the first draw, after Clear or a draw given up, there is nothing to work out,
+    // whether the defender's hand is shown or not.
+    if (!battle_.decided && (battle_.cmbAttacker.count() == 0 || !battle_.cmbAttacker.enabled))
+        return say(noBattle);
     // The chances are worked out from the defender's cards: while his hand is hidden they
     // would give it away.
     if (!battle_.lblDefenderHand.visible)
         return say(needHand);
     if (battle_.decided)
         return say(*battle_.decided == Ending::defenderCannotMatch ? battleWon : battleLost);
-    if (battle_.cmbAttacker.count() == 0 || !battle_.cmbAttacker.enabled)
-        return say(drawFirst);
     const Position now = positionOf(battle_);
     if (resultFor_ == now) {
         giveUp();

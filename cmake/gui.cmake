@@ -65,6 +65,7 @@ add_library(tarvello_windows STATIC
   battle/fmLog.cpp
   battle/fmTarvello.cpp
   battle/longentry.cpp
+  battle/menus.cpp
   battle/oddsPanel.cpp
   battle/picturebox.cpp
   battle/waylandsurface.cpp

@@ -181,8 +181,14 @@ void PursuitWindow::showPursuit() {
     // this showing creates the window afresh.
     if (window_ && window_->isHidden())
         delete window_;
-    if (!window_)
+    if (!window_) {
         window_ = new fmPursuit(cards_, random_, pursued_);
+        // However it closes (Close and Yes, its close box, the main window's End), once hidden.
+        QObject::connect(window_, &QDialog::finished, window_, [back = returnTo_] {
+            if (back && back->isVisible())
+                back->activateWindow();
+        });
+    }
     window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
     window_->show();
     window_->raise();

@@ -63,10 +63,14 @@ class PursuitWindow : public PursuitDisplay {
     fmPursuit* window() const { return window_; }
     /// Told of every press of Pursue in the windows created from now on.
     void notePursuits(PursuedNote pursued) { pursued_ = std::move(pursued); }
+    /// The window that takes the focus back when the pursuit window closes, rather than
+    /// whichever window the desktop would choose (the help or the log window, if used before).
+    void returnFocusTo(QWidget* window) { returnTo_ = window; }
 
   private:
     const Cards& cards_;
     RandomSource& random_;
     QPointer<fmPursuit> window_;
     PursuedNote pursued_;
+    QPointer<QWidget> returnTo_;
 };

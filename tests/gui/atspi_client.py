@@ -4,10 +4,11 @@
 It listens for notifications that show, as a screen reader does, and drives the program as
 assistive technology and the keyboard would: the portrait's press action draws a battle of one
 card a side, the prompts are answered through their fields and buttons, a card is picked from
-the opened list by keys, Pursue is pressed twice, and the battle log is opened by its menu
-item's press action and read. After each step the expected text must
-arrive as a notification of the window it belongs to, with the focus left on a control there
-and no control's description changed. Every wait is bounded; a failure ends it with status 1
+the opened list by keys, Pursue is pressed twice, the battle log is opened by its menu item's
+press action and read, and Play > Clear throws the battle away. After each step the expected
+text must arrive as a notification of the window it belongs to, with the focus left on a
+control there and no control's description changed; after Clear no notification names a result
+any longer. Every wait is bounded; a failure ends it with status 1
 and says which step it was.
 """
 import subprocess
@@ -331,5 +332,20 @@ for node in [steps] + items:
             states(node).contains(Atspi.StateType.EDITABLE):
         fail("the log's steps", "%s offers editable text" % node.get_name())
 
-print("atspi: every result was shown as a notification, the focus left where it was; the log "
-      "is read a step an item, and offers nothing to edit")
+print("atspi: the log is read a step an item, and offers nothing to edit")
+
+# Play > Clear throws the battle away: no notification on the bus names a result of it any
+# longer, in the main window or the pursuit window still open.
+def named_notices():
+    return [node.get_name() for node in walk(program())
+            if node.get_role() == Atspi.Role.NOTIFICATION and node.get_name()]
+
+
+if not named_notices():
+    fail("before Clear", "no notification names a result")
+clear = wait_for("Play > Clear", lambda: find(program(), Atspi.Role.MENU_ITEM, "Clear", False))
+press(clear, "Play > Clear")
+wait_for("Clear", lambda: not named_notices())
+print("atspi: Clear: no notification names the old battle's results")
+
+print("atspi: every result was shown as a notification, the focus left where it was")

@@ -248,7 +248,7 @@ TEST(OddsLines, ReadTrueNearTheEndsAndOnTies) {
 TEST_F(OddsPanelTest, FollowsADrawAndItsPicks) {
     item()->trigger();
     window.menDef_Click();
-    EXPECT_EQ(text(), "Draw a battle to see the odds.");
+    EXPECT_EQ(text(), "No battle: draw one to see the odds.");
     // Two cards a side; the deck as built: the attacker gets two Frontal Assaults, the
     // defender two more.
     random.add(keepOrder());
@@ -282,7 +282,7 @@ TEST_F(OddsPanelTest, FollowsADrawAndItsPicks) {
     ASSERT_TRUE(battle.decided);
     EXPECT_EQ(text(), "The battle is lost.");
     window.menClear_Click();
-    EXPECT_EQ(text(), "Draw a battle to see the odds.");
+    EXPECT_EQ(text(), "No battle: draw one to see the odds.");
 }
 
 // While the defender's hand is hidden the chances would give it away: the panel says what
@@ -290,7 +290,7 @@ TEST_F(OddsPanelTest, FollowsADrawAndItsPicks) {
 TEST_F(OddsPanelTest, NeedsTheDefendersHandShown) {
     const QString notice = "The odds need the defender's hand: Play > View Defender shows it.";
     item()->trigger();
-    EXPECT_EQ(text(), notice);
+    EXPECT_EQ(text(), "No battle: draw one to see the odds."); // none to work out yet
     setPosition({FL, FR}, {E, FR, FA}, 1, 4, General::attacker, false);
     EXPECT_EQ(text(), notice);
     EXPECT_FALSE(panel()->working());
@@ -326,7 +326,7 @@ TEST_F(OddsPanelTest, GivesUpAStaleComputationAtOnce) {
          },
          "Working out the odds ..."},
         {"Clear", [](OddsPanelTest& t) { t.window.menClear_Click(); },
-         "Draw a battle to see the odds."},
+         "No battle: draw one to see the odds."},
         {"Hide Defender", [](OddsPanelTest& t) { t.window.menHide_Click(); },
          "The odds need the defender's hand: Play > View Defender shows it."},
         {"a draw, given up at its first prompt",
@@ -334,7 +334,7 @@ TEST_F(OddsPanelTest, GivesUpAStaleComputationAtOnce) {
              Dialogs dialogs({"<cancel>"});
              t.window.menDraw_Click();
          },
-         "Draw a battle to see the odds."},
+         "No battle: draw one to see the odds."},
         {"the item turned off", [](OddsPanelTest& t) { t.item()->trigger(); }, nullptr},
     };
     for (const Row& row : rows) {
@@ -495,22 +495,23 @@ TEST_F(OddsPanelTest, StandsInTheFreeSurfaceAndFits) {
     ASSERT_NE(a->textInterface(), nullptr);
     EXPECT_EQ(a->textInterface()->text(0, a->textInterface()->characterCount()), p->toPlainText());
     EXPECT_TRUE(a->state().readOnly);
-    // Last in the keyboard's round.
+    // In the keyboard's round right after the attacker's list, whose cards it gives the
+    // chances of.
     const QStringList round = tabRound(window);
-    ASSERT_FALSE(round.isEmpty());
-    EXPECT_EQ(round.last(), "oddsPanel");
+    ASSERT_GE(round.indexOf("cmbAttacker"), 0);
+    EXPECT_EQ(round.value(round.indexOf("cmbAttacker") + 1), "oddsPanel");
     EXPECT_EQ(round.count("oddsPanel"), 1);
 }
 
-// The Play menu keeps its items, the new one last and off.
-TEST_F(OddsPanelTest, TheItemComesLastInThePlayMenuAndIsOffAtStart) {
+// The Play menu keeps its items, Show Odds after the log and off.
+TEST_F(OddsPanelTest, TheItemComesAfterTheLogInThePlayMenuAndIsOffAtStart) {
     QStringList names;
     for (QAction* a : child<QMenu>("menPlay")->actions())
         names << a->objectName();
     ASSERT_GE(names.size(), 6);
     EXPECT_EQ(names.mid(0, 5),
               QStringList({"menDraw", "menClear", "menDef", "menHide", "menHelp"}));
-    EXPECT_EQ(names.last(), "menOdds");
+    EXPECT_EQ(names.value(names.indexOf("menLog") + 1), "menOdds");
     EXPECT_EQ(item()->text(), "Show Odds");
     EXPECT_TRUE(item()->isCheckable());
     EXPECT_FALSE(item()->isChecked());
