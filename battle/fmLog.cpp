@@ -114,7 +114,7 @@ QListWidget* stepList(QWidget* parent) {
 }
 } // namespace
 
-fmLog::fmLog(QWidget* owner) : QDialog(owner) {
+fmLog::fmLog(QWidget* owner) : LeavesTheScreenFirst<QDialog>(owner) {
     static const bool installed = [] {
         QAccessible::installFactory(windowInterface);
         return true;

@@ -52,7 +52,7 @@ QString keysPage() {
 }
 } // namespace
 
-fmHelp::fmHelp() : QDialog(nullptr) {
+fmHelp::fmHelp() : LeavesTheScreenFirst<QDialog>(nullptr) {
     setObjectName(QStringLiteral("fmHelp"));
     // A window of its own beside the main window, which must not keep the program alive.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

@@ -4,6 +4,7 @@
 #include "app/focusmark.h"
 #include "app/handlers.h"
 #include "app/look.h"
+#include "battle/waylandsurface.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -53,7 +54,8 @@ QAccessibleInterface* windowInterface(const QString& className, QObject* object)
 } // namespace
 
 fmPursuit::fmPursuit(const Cards& cards, RandomSource& random, PursuedNote pursued)
-    : QDialog(nullptr), cards_(cards), pursuit_(random), pursued_(std::move(pursued)) {
+    : LeavesTheScreenFirst<QDialog>(nullptr), cards_(cards), pursuit_(random),
+      pursued_(std::move(pursued)) {
     static const bool installed = [] {
         QAccessible::installFactory(windowInterface);
         return true;
@@ -148,10 +150,11 @@ void fmPursuit::cmdClose_Click() try {
     if (handler::questionOpen())
         return;
     const handler::QuestionOpen open;
-    const auto answer =
-        QMessageBox::question(this, QStringLiteral("Close"), QStringLiteral("Are you Sure?"),
-                              QMessageBox::Yes | QMessageBox::No);
-    if (answer == QMessageBox::Yes)
+    LeavesTheScreenFirst<QMessageBox> box(QMessageBox::Question, QStringLiteral("Close"),
+                                          QStringLiteral("Are you Sure?"),
+                                          QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::Yes);
+    if (box.exec() == QMessageBox::Yes)
         close();
 } catch (...) {
     handler::reportFailure(__func__);
@@ -190,7 +193,5 @@ void PursuitWindow::showPursuit() {
         });
     }
     window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
-    window_->show();
-    window_->raise();
-    window_->activateWindow();
+    bringToFront(window_);
 }
