@@ -1,6 +1,7 @@
 #include "fmLog.h"
 
 #include "app/announce.h"
+#include "app/blue.h"
 #include "app/clipboard.h"
 #include "app/focusmark.h"
 #include "app/handlers.h"
@@ -128,10 +129,7 @@ fmLog::fmLog(QWidget* owner) : LeavesTheScreenFirst<QDialog>(owner) {
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(QStringLiteral("Battle Log"));
-    QPalette background = palette();
-    background.setColor(QPalette::Window, tarvelloBlue());
-    background.setColor(QPalette::Button, tarvelloBlue());
-    setPalette(background);
+    showInBlue(this);
     setFont(captionFont());
 
     lstLog = stepList(this);
@@ -239,7 +237,9 @@ void fmLog::follow(const std::vector<std::string>& lines) {
         lstLog->setCurrentRow(has - 1, QItemSelectionModel::ClearAndSelect);
     if (newestInView)
         lstLog->scrollToBottom();
-    lblCopied->clear(); // what was copied is no longer the log
+    // What was copied is no longer the log: neither the window nor its notice says so any more.
+    lblCopied->clear();
+    silence(this);
 }
 
 QString fmLog::text() const {

@@ -1,6 +1,7 @@
 #include "fmTarvello.h"
 
 #include "app/announce.h"
+#include "app/focuslinks.h"
 #include "app/focusmark.h"
 #include "app/handlers.h"
 #include "app/images.h"
@@ -66,6 +67,8 @@ fmTarvello::fmTarvello(Battle& battle, DialogQuestions& questions, PursuitWindow
     questions.parent = this;
     questions.beforeAsk = [this] { showState(); };
     pursuit.returnFocusTo(this);
+    // The prompt and the question are shown again and again, and close with the keyboard.
+    unlinkClosingWindows();
     // Each press of Pursue goes into the battle's record, which the log tells.
     pursuit.notePursuits([this](ForceSize size, const PursuitResult& result) {
         battle_.notePursuit(size, result);

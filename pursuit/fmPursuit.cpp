@@ -1,6 +1,7 @@
 #include "fmPursuit.h"
 
 #include "app/announce.h"
+#include "app/blue.h"
 #include "app/focusmark.h"
 #include "app/handlers.h"
 #include "app/look.h"
@@ -36,10 +37,7 @@ QLabel* resultLine(QWidget* parent, const char* name, QRect place) {
 QPushButton* colouredButton(QWidget* parent, const char* name, const QString& caption,
                             QRect place) {
     auto* button = control<QPushButton>(parent, name, place);
-    button->setText(caption);
-    QPalette face = button->palette();
-    face.setColor(QPalette::Button, tarvelloBlue());
-    button->setPalette(face);
+    button->setText(caption); // its face in the window's blue, which the window's palette gives it
     return button;
 }
 
@@ -69,9 +67,7 @@ fmPursuit::fmPursuit(const Cards& cards, RandomSource& random, PursuedNote pursu
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(QStringLiteral("Pursuit"));
-    QPalette background = palette();
-    background.setColor(QPalette::Window, tarvelloBlue());
-    setPalette(background);
+    showInBlue(this);
     setFont(captionFont());
 
     const QPoint screen = QGuiApplication::primaryScreen()->geometry().topLeft();

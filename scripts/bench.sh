@@ -10,7 +10,9 @@
 #   6. the odds panel: from a position shown to its figures, and from a Clear to the search
 #      stopped;
 #   7. the draw's prompt with entries of up to 20 million characters: its longest event, and
-#      how soon it closes on an entry too long for its field.
+#      how soon it closes on an entry too long for its field;
+#   8. a long evening: the resident memory over 440 battles played by keys under a window
+#      manager, with the main window alone and with the log open and the odds on.
 #   bash scripts/bench.sh [RUNS]      (start-up runs of each program, default 30)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -92,3 +94,10 @@ QT_QPA_PLATFORM=offscreen "$build/bench/odds_panel_bench" 2>/dev/null | sed 's/^
 
 echo "== the draw's prompt with long entries (Xvfb)"
 "$build/bench/prompt_bench" 2>/dev/null | sed 's/^/  /'
+
+echo "== a long evening: 440 battles by keys under openbox, after 55 of warm-up (resident memory)"
+for options in "" --log-and-odds; do
+  echo "  ${options:-the main window alone}"
+  bash tests/gui/desktop_soak.sh "$tarvello" --battles --every 110 $options |
+    sed 's/^desktop_soak: /    /'
+done
