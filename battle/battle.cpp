@@ -163,8 +163,17 @@ void Battle::dealTop() {
             lblDefenderHand.caption += CR + nameOf(cards.defenderHand(i));
         lblDraw.caption += CR + std::string("Play Attacker Card");
     }
-    note(
-        step::Drawn{attackerCount, attackerTactical, defenderCount, defenderTactical, generalSide});
+    if (!keepRecord)
+        return; // the hands are copied for the record alone
+    const auto dealt = [](const Hand& hand, int count) {
+        std::vector<Card> slots;
+        for (int i = 1; i <= count; ++i)
+            slots.push_back(hand(i));
+        return slots;
+    };
+    note(step::Drawn{attackerCount, attackerTactical, defenderCount, defenderTactical, generalSide,
+                     dealt(cards.attackerHand, attackerCount),
+                     dealt(cards.defenderHand, defenderCount)});
 }
 
 void Battle::shuffle() {
