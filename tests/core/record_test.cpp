@@ -607,6 +607,10 @@ TEST(Record, NeverDisagreesWithTheCaptions) {
             ASSERT_EQ(twin.cmbAttacker.items(), b.cmbAttacker.items());
             ASSERT_EQ(twin.generalSide, b.generalSide);
             ASSERT_EQ(twinPursuit.shown, pursuit.shown);
+            // Unrecorded, the rules take shortcuts over the slots that cannot answer: the
+            // whole state comes out the same all the same.
+            ASSERT_TRUE(static_cast<const BattleState&>(twin) == b) << "seed " << seed;
+            ASSERT_TRUE(twinCards == cards) << "seed " << seed;
         }
         ASSERT_TRUE(twin.record.empty());
         ASSERT_EQ(twin.lblCard.caption, "");
