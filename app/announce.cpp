@@ -63,6 +63,16 @@ class Pending : public QObject {
         });
     }
 
+    /// Drops what waits for `window`.
+    void drop(QWidget* window) {
+        if (window_ != window)
+            return;
+        texts_.clear();
+        wait_.stop();
+        window->removeEventFilter(this);
+        window_ = nullptr;
+    }
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         // Once activated, the window gives its focus control the focus: the notice follows.
@@ -129,6 +139,19 @@ void Notice::show(const QString& text) {
     } else {
         QWidget::show();
     }
+}
+
+void Notice::clear() {
+    text_.clear();
+    hide();
+}
+
+void silence(QWidget* window) {
+    if (!window)
+        return;
+    pending().drop(window);
+    if (auto* notice = window->findChild<Notice*>(QString(), Qt::FindDirectChildrenOnly))
+        notice->clear();
 }
 
 void announce(const QString& text, QWidget* window) {

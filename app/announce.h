@@ -15,6 +15,10 @@
 /// one announcement: a screen reader would present only the last of several shown at once.
 void announce(const QString& text, QWidget* window);
 
+/// Takes back what `window`'s notice says and any result still waiting for it: the notice hides
+/// and names nothing, so that assistive technology finds no result that no longer stands.
+void silence(QWidget* window);
+
 /// A window's notice: invisible to the eye, named by its last announcement for assistive
 /// technology. announce() creates it; it is public for the tests that look at what it says.
 class Notice : public QWidget {
@@ -24,6 +28,8 @@ class Notice : public QWidget {
     const QString& text() const { return text_; }
     /// Takes `text` and tells assistive technology that the notice shows, as it does anew.
     void show(const QString& text);
+    /// Names nothing and hides.
+    void clear();
 
   protected:
     void paintEvent(QPaintEvent*) override {}

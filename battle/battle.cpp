@@ -116,14 +116,38 @@ void Battle::drawAs(const DrawAnswers& a) {
 }
 
 void Battle::deal() {
+    shuffle();
+    dealTop();
+    lastDeal_ =
+        Deal{deck, attackerCount, attackerTactical, defenderCount, defenderTactical, generalSide};
+}
+
+void Battle::drawAgain() {
+    if (!lastDeal_)
+        return;
+    menClear_Click();
+    const Deal& last = *lastDeal_;
+    deck = last.deck;
+    attackerCount = last.attackerCount;
+    attackerTactical = last.attackerTactical;
+    defenderCount = last.defenderCount;
+    defenderTactical = last.defenderTactical;
+    generalSide = last.generalSide;
+    // As a Yes to "Is Tarvello with the Attacker" does; otherwise the frame stays as it is.
+    if (generalSide == withAttacker)
+        fraTarvelloEnabled = true;
+    dealTop();
+    note(step::DrawnAgain{});
+}
+
+// The summary, the deal from the top of the deck as it stands, and both hands sorted and shown.
+void Battle::dealTop() {
     if (writeCaptions) {
         lblDraw.caption = "Attacker Hand " + numberText(attackerCount) + " Defender Hand" +
                           numberText(defenderCount);
         lblDraw.caption += CR + std::string("Attacker Tactical ") + numberText(attackerTactical) +
                            " Defender Tactical " + numberText(defenderTactical);
     }
-    shuffle();
-
     for (int i = 1; i <= attackerCount + defenderCount; ++i) {
         if (i <= attackerCount)
             cards.attackerHand(i) = deck(i);

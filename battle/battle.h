@@ -118,6 +118,12 @@ class Battle : public BattleState, public BattleText {
     /// dealt many at a time; an answer the prompts would not take is refused by throwing.
     void drawAs(const DrawAnswers& a);
     void menClear_Click();
+    /// Deals the battle of the last completed draw again, with no prompt or question: the
+    /// reset, then the same hands, ratings and general's place; the picks roll fresh dice.
+    /// Does nothing before the first completed draw.
+    void drawAgain();
+    /// True once a draw has been completed: there is a battle to deal again.
+    bool canDrawAgain() const { return lastDeal_.has_value(); }
     void menDef_Click() { lblDefenderHand.visible = true; }
     void menHide_Click() { lblDefenderHand.visible = false; }
     void cmbAttacker_Click();
@@ -150,7 +156,9 @@ class Battle : public BattleState, public BattleText {
     void generalProbeAs();
     bool askNumber(const char* prompt, const char* title, DrawRange range, std::int16_t& stored);
     void shuffle();
+    /// The shuffle, then the deal from the top; noted as the battle to deal again.
     void deal();
+    void dealTop();
     void defenderMatches(int k);
     void defenderRolls(double r);
     void attackerPasses();
@@ -169,6 +177,15 @@ class Battle : public BattleState, public BattleText {
     RandomSource& random_;
     Questions& questions_;
     PursuitDisplay& pursuit_;
+
+    /// What the last completed draw dealt from: the deck as shuffled, the counts, the ratings
+    /// and where the general stood.
+    struct Deal {
+        Deck deck;
+        std::int16_t attackerCount, attackerTactical, defenderCount, defenderTactical;
+        GeneralSide generalSide;
+    };
+    std::optional<Deal> lastDeal_;
 };
 
 /// Copies a whole battle, its cards and texts included, into another that plays on its own

@@ -48,10 +48,13 @@ struct ComboList {
         if (hand.size() > static_cast<std::size_t>(capacity))
             throw std::length_error("a list of more cards than a hand holds");
         clear();
-        for (const Card c : hand) { // no branch on the card: the hands are random
-            items_[static_cast<std::size_t>(count_)] = c;
-            count_ = static_cast<std::int8_t>(count_ + (c != Card::none ? 1 : 0));
+        // No branch on the card (the hands are random), and the count kept in a register.
+        std::size_t n = 0;
+        for (const Card c : hand) {
+            items_[n] = c;
+            n += c != Card::none ? 1 : 0;
         }
+        count_ = static_cast<std::int8_t>(n);
     }
     void addItem(Card item) {
         if (count_ == capacity)

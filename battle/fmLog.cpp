@@ -1,5 +1,6 @@
 #include "fmLog.h"
 
+#include "app/blue.h"
 #include "app/clipboard.h"
 #include "app/focusmark.h"
 #include "app/handlers.h"
@@ -36,7 +37,7 @@ QRect placeOnScreen() {
 }
 } // namespace
 
-fmLog::fmLog(QWidget* owner) : QDialog(owner) {
+fmLog::fmLog(QWidget* owner) : LeavesTheScreenFirst<QDialog>(owner) {
     setObjectName(QStringLiteral("fmLog"));
     // A window of its own beside the main window, which must not keep the program alive. As
     // a dialog of its owner it stays in front of it: desktops keep only such a window (one the
@@ -45,10 +46,7 @@ fmLog::fmLog(QWidget* owner) : QDialog(owner) {
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(QStringLiteral("Battle Log"));
-    QPalette background = palette();
-    background.setColor(QPalette::Window, tarvelloBlue());
-    background.setColor(QPalette::Button, tarvelloBlue());
-    setPalette(background);
+    showInBlue(this);
     setFont(captionFont());
 
     // The text keeps the toolkit's own background, which the lines read best against.

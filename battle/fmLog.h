@@ -1,4 +1,6 @@
 #pragma once
+#include "battle/waylandsurface.h"
+
 #include <QDialog>
 
 #include <string>
@@ -12,7 +14,7 @@ class QPushButton;
 /// log appends the lines it has not shown yet and leaves the rest, and the cursor, alone.
 /// Close hides it; the same window is shown again. Given the main window as its owner it
 /// stays in front of it, which is shown maximised, while the battle is played there.
-class fmLog : public QDialog {
+class fmLog : public LeavesTheScreenFirst<QDialog> {
     Q_OBJECT
   public:
     explicit fmLog(QWidget* owner = nullptr);

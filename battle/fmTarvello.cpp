@@ -1,6 +1,7 @@
 #include "fmTarvello.h"
 
 #include "app/announce.h"
+#include "app/focuslinks.h"
 #include "app/focusmark.h"
 #include "app/handlers.h"
 #include "app/images.h"
@@ -20,6 +21,7 @@
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QStatusBar>
 #include <QTimer>
 
 namespace {
@@ -57,11 +59,16 @@ fmTarvello::fmTarvello(Battle& battle, DialogQuestions& questions, PursuitWindow
     buildControls();
     buildMenus();
     buildOddsItem();
+    buildAgainItem();
+    buildKeys();
     buildFocusOrder();
     markFocus(this);
     resize(px(10950), px(8040));
     questions.parent = this;
     questions.beforeAsk = [this] { showState(); };
+    pursuit.returnFocusTo(this);
+    // The prompt and the question are shown again and again, and close with the keyboard.
+    unlinkClosingWindows();
     // Each press of Pursue goes into the battle's record, which the log tells.
     pursuit.notePursuits([this](ForceSize size, const PursuitResult& result) {
         battle_.notePursuit(size, result);
@@ -161,65 +168,6 @@ void fmTarvello::buildFocusOrder() {
         setTabOrder(order[i - 1], order[i]);
 }
 
-void fmTarvello::buildMenus() {
-    // The captions carry no mnemonics, so the bar must be reachable by Alt (and F10, below)
-    // and the arrow keys in every style, not only in those that offer it.
-    auto* keys = new KeyboardMenuBarStyle();
-    keys->setParent(QCoreApplication::instance()); // outlives the bar that uses it
-    menuBar()->setStyle(keys);
-    menuBar()->setFont(captionFont());
-    QCoreApplication::instance()->installEventFilter(new CopiedAltFilter(menuBar()));
-
-    // "End" is a command on the bar itself, not a menu.
-    menEnd = makeAction(this, "menEnd", "End");
-    menuBar()->addAction(menEnd);
-    connect(menEnd, &QAction::triggered, this, &fmTarvello::menEnd_Click);
-
-    menPlay = menuBar()->addMenu(QStringLiteral("Play"));
-    menPlay->setObjectName(QStringLiteral("menPlay"));
-    menPlay->setFont(captionFont()); // a window of its own: it does not take the bar's font
-    // One item a line, in the menu's order.
-    // clang-format off
-    const std::pair<QAction**, void (fmTarvello::*)()> items[] = {
-        {&menDraw, &fmTarvello::menDraw_Click},
-        {&menClear, &fmTarvello::menClear_Click},
-        {&menDef, &fmTarvello::menDef_Click},
-        {&menHide, &fmTarvello::menHide_Click},
-        {&menHelp, &fmTarvello::menHelp_Click},
-        {&menLog, &fmTarvello::menLog_Click}};
-    const char* names[][2] = {{"menDraw", "Draw"},
-                              {"menClear", "Clear"},
-                              {"menDef", "View Defender"},
-                              {"menHide", "Hide Defender"},
-                              {"menHelp", "Help"},
-                              {"menLog", "Battle Log"}};
-    // clang-format on
-    for (std::size_t i = 0; i < std::size(items); ++i) {
-        *items[i].first = makeAction(menPlay, names[i][0], names[i][1]);
-        menPlay->addAction(*items[i].first);
-        connect(*items[i].first, &QAction::triggered, this, items[i].second);
-    }
-
-    // F10 leads to the bar as Alt does, for those used to that key.
-    auto* toBar = new QShortcut(QKeySequence(Qt::Key_F10), this);
-    connect(toBar, &QShortcut::activated, this, [this] {
-        if (handler::questionOpen())
-            return;
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
-        QCoreApplication::sendEvent(this, &press);
-        QCoreApplication::sendEvent(this, &release);
-    });
-}
-
-void fmTarvello::buildOddsItem() {
-    // Last in the Play menu, off at start: until it is checked the window has no odds panel.
-    menOdds = makeAction(menPlay, "menOdds", "Show Odds");
-    menOdds->setCheckable(true);
-    menPlay->addAction(menOdds);
-    connect(menOdds, &QAction::triggered, this, &fmTarvello::menOdds_Click);
-}
-
 void fmTarvello::Form_Load() try {
     // The battle does the load steps in their order: caption, options, hidden hand, disabled
     // frame, the seed and the deck.
@@ -249,15 +197,35 @@ void fmTarvello::picHead_Click() try {
 void fmTarvello::menDraw_Click() try {
     if (refused())
         return;
+    drawBy(&Battle::menDraw_Click);
+} catch (...) {
+    failed(__func__);
+}
+
+void fmTarvello::menAgain_Click() try {
+    if (refused())
+        return;
+    drawBy(&Battle::drawAgain);
+} catch (...) {
+    failed(__func__);
+}
+
+void fmTarvello::drawBy(void (Battle::*draw)()) {
     takeOptions();
-    battle_.menDraw_Click();
+    forgetSpokenResults();
+    (battle_.*draw)();
     showState();
     focusAfterDraw();
     // Only a completed draw lists the attacker's hand; one that ended early wrote no summary.
     if (battle_.cmbAttacker.count() > 0)
         announce(lblDraw->text(), this);
-} catch (...) {
-    failed(__func__);
+}
+
+void fmTarvello::forgetSpokenResults() {
+    // The battle thrown away leaves nothing of its results for a screen reader to find.
+    silence(this);
+    if (fmPursuit* pursuit = pursuit_.window())
+        silence(pursuit);
 }
 
 void fmTarvello::focusAfterDraw() {
@@ -271,6 +239,7 @@ void fmTarvello::menClear_Click() try {
     if (refused())
         return;
     takeOptions();
+    forgetSpokenResults();
     battle_.menClear_Click();
     showState();
 } catch (...) {
@@ -324,7 +293,8 @@ void fmTarvello::menOdds_Click() try {
         delete odds_;
     } else {
         odds_ = new OddsPanel(battle_, centralWidget());
-        setTabOrder(optTarvelloFR, odds_);
+        // Right after the list whose cards it gives the chances of.
+        setTabOrder(cmbAttacker, odds_);
         odds_->show();
     }
     showState();
@@ -484,6 +454,10 @@ void fmTarvello::showState() {
     followLog();
 
     menOdds->setChecked(odds_ != nullptr);
+    menAgain->setEnabled(battle_.canDrawAgain());
+    oddsOffKey_->setEnabled(!odds_);
+    if (statusBar_)
+        statusBar_->clearMessage();
     if (odds_)
         odds_->follow();
 }

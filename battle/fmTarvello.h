@@ -14,6 +14,8 @@ class QComboBox;
 class QGroupBox;
 class QMenu;
 class QRadioButton;
+class QShortcut;
+class QStatusBar;
 class fmHelp;
 class fmLog;
 class OddsPanel;
@@ -40,7 +42,11 @@ class fmTarvello : public QMainWindow {
     void menLog_Click();
     void menOdds_Click();
     void menEnd_Click();
+    /// Play > Same Hands Again: the battle just fought dealt again, with no prompt.
+    void menAgain_Click();
     void cmbAttacker_Click(int picked);
+    /// The odds' key while the odds are off: says so, and how to turn them on.
+    void oddsOff_Key();
 
     /// The help window, once it has been opened.
     fmHelp* helpWindow() const;
@@ -55,6 +61,13 @@ class fmTarvello : public QMainWindow {
     void buildControls();
     void buildMenus();
     void buildOddsItem();
+    void buildAgainItem();
+    void buildKeys();
+    /// A draw, or the same hands again, by the battle's procedure `draw`: the window shows the
+    /// hands dealt, and the focus and the spoken summary follow.
+    void drawBy(void (Battle::*draw)());
+    /// Empties what a screen reader could still find of the battle's spoken results.
+    void forgetSpokenResults();
     void buildFocusOrder();
     void focusAfterDraw();
     void takeOptions();
@@ -109,5 +122,8 @@ class fmTarvello : public QMainWindow {
     QAction* menHelp = nullptr;
     QAction* menLog = nullptr;
     QAction* menOdds = nullptr;
+    QAction* menAgain = nullptr;
+    QShortcut* oddsOffKey_ = nullptr;
+    QStatusBar* statusBar_ = nullptr; // shown once the odds' key has had something to say
     QPointer<OddsPanel> odds_;
 };

@@ -29,6 +29,11 @@ struct Drawn {
     bool operator==(const Drawn&) const = default;
 };
 
+/// The draw just completed dealt the hands of the battle before again, with no prompt.
+struct DrawnAgain {
+    bool operator==(const DrawnAgain&) const = default;
+};
+
 /// The attacker plays the card picked: as listed, and what it counts as after a Reserve's or
 /// the general's conversion.
 struct AttackerPlayed {
@@ -146,9 +151,10 @@ struct Pursued {
 
 } // namespace step
 
-using Step = std::variant<step::Drawn, step::AttackerPlayed, step::SlotTested, step::DefenderRoll,
-                          step::DefenderPlayed, step::AttackerAnswered, step::AttackerFailed,
-                          step::InitiativeEnds, step::AttackerRoll, step::PickEnded, step::Pursued>;
+using Step = std::variant<step::Drawn, step::DrawnAgain, step::AttackerPlayed, step::SlotTested,
+                          step::DefenderRoll, step::DefenderPlayed, step::AttackerAnswered,
+                          step::AttackerFailed, step::InitiativeEnds, step::AttackerRoll,
+                          step::PickEnded, step::Pursued>;
 
 /// The steps of the battle since the last reset.
 using Record = std::vector<Step>;

@@ -79,6 +79,10 @@ std::vector<std::string> Teller::tell(const Step& s) {
     std::visit(
         Overloaded{
             [&](const step::Drawn& d) { tellDrawn(d, lines); },
+            [&](const step::DrawnAgain&) {
+                lines.push_back("The hands are those of the battle before, dealt again; the "
+                                "dice are fresh.");
+            },
             [&](const step::AttackerPlayed& p) {
                 newPass();
                 std::string way = nameOf(p.card);

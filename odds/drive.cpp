@@ -68,6 +68,12 @@ std::string moveName(const Move& m, General generalNow) {
 
 std::vector<Move> movesOf(const Battle& b) {
     std::vector<Move> moves;
+    movesOf(b, moves);
+    return moves;
+}
+
+void movesOf(const Battle& b, std::vector<Move>& moves) {
+    moves.clear();
     const bool general = b.generalSide == General::attacker;
     const ComboList& items = b.cmbAttacker;
     for (int i = 0; i < items.count(); ++i) {
@@ -89,7 +95,6 @@ std::vector<Move> movesOf(const Battle& b) {
             moves.push_back({c, ReserveOption::optEnv, ProbeOption::optTarvelloProbe});
         }
     }
-    return moves;
 }
 
 namespace {
@@ -163,8 +168,8 @@ void setPosition(Battle& b, const Counts& attacker, const Counts& defender, int 
 
 Counts countsOf(const Hand& hand, int count) {
     Counts c{};
-    for (int i = 1; i <= std::min(count, Hand::size); ++i) {
-        const int k = kindOf(hand(i));
+    for (const Card slot : hand.first(std::min(count, Hand::size))) {
+        const int k = kindOf(slot);
         if (k >= 0)
             ++c[static_cast<std::size_t>(k)];
     }

@@ -44,6 +44,8 @@ std::string moveName(const Move& m, General generalNow);
 /// Every way of playing each card the attacker holds that can change what happens, in list
 /// order, the program's default ways first (a Reserve as Envelopment, a Probe as Probe).
 std::vector<Move> movesOf(const Battle& b);
+/// As movesOf, into `moves` (emptied first), so that a search reuses one buffer a level.
+void movesOf(const Battle& b, std::vector<Move>& moves);
 
 /// Plays a move: sets the frames, picks the first listed copy of the card, and runs the pick.
 void play(Battle& b, const Move& m);

@@ -93,6 +93,8 @@ struct Search::Frame {
         at.battle.keepRecord = false;
     }
     standin::Unwatched<> at;
+    /// The ways tried at a position met at this level, kept to spare an allocation each.
+    std::vector<Move> moves;
 };
 
 Search::Search(int attackerRating, int defenderRating)
@@ -105,10 +107,14 @@ Search::Search(int attackerRating, int defenderRating, Dice dice, bool shortcuts
 
 Search::~Search() = default;
 
-Battle& Search::frame(std::size_t level) {
+Search::Frame& Search::frameAt(std::size_t level) {
     while (frames_.size() <= level)
         frames_.push_back(std::make_unique<Frame>());
-    return frames_[level]->at.battle;
+    return *frames_[level];
+}
+
+Battle& Search::frame(std::size_t level) {
+    return frameAt(level).at.battle;
 }
 
 void Search::prepare(const Battle& b) {
@@ -152,8 +158,8 @@ constexpr std::array<std::uint64_t, 8> kindUnits = [] {
 // A hand never holds more of a card than the deck: its counts fit their fields.
 std::uint64_t handCounts(const Hand& hand, int count) {
     std::uint64_t c = 0;
-    for (int i = 1; i <= std::min(count, Hand::size); ++i)
-        c += kindUnits[static_cast<std::size_t>(hand(i))];
+    for (const Card slot : hand.first(std::min(count, Hand::size)))
+        c += kindUnits[static_cast<std::size_t>(slot)];
     return c;
 }
 } // namespace
@@ -195,19 +201,33 @@ Search::Bound Search::value(const Battle& b, std::size_t level, double need) {
         return {*known, true};
     if (known && -1 - *known < need)
         return {-1 - *known, false};
-    // The ways are tried rarest against the defender's hand first: a card he holds no answer
-    // to tends to be the best way, and once a way wins for certain the others are not needed;
-    // a good way found early also cuts the later ones short. The order changes no chance.
-    std::vector<Move> moves = movesOf(b);
+    // The ways are tried rarest against the defender's hand first (the card as it is played,
+    // his Reserves aside, which answer every way alike, and with his general's Probe where it
+    // answers): a card he holds no answer to tends to be the best way, and once a way wins for
+    // certain the others are not needed; a good way found early also cuts the later ones
+    // short. The order changes no chance.
+    std::vector<Move>& moves = frameAt(level).moves;
+    movesOf(b, moves);
     const Counts held = countsOf(b.cards.defenderHand, b.defenderCount);
     auto answers = [&](const Move& m) {
-        const Card c =
-            m.card == card::Reserve ? cardOf(m.reserve).value_or(card::Envelopment) : m.card;
+        Card c = m.card == card::Reserve ? cardOf(m.reserve).value_or(card::Envelopment) : m.card;
+        if (c == card::Probe && b.generalSide == General::attacker)
+            c = cardOf(m.probe).value_or(card::Probe);
         const int k = kindOf(c);
-        return k < 0 ? 0 : held[static_cast<std::size_t>(k)];
+        int n = k < 0 ? 0 : held[static_cast<std::size_t>(k)];
+        if (b.generalSide == General::defender && probeAnswers(c))
+            n += held[static_cast<std::size_t>(kindOf(card::Probe))];
+        return n;
     };
-    std::stable_sort(moves.begin(), moves.end(),
-                     [&](const Move& x, const Move& y) { return answers(x) < answers(y); });
+    // A stable insertion sort: the ways are few, and a stable_sort would take a buffer.
+    for (std::size_t i = 1; i < moves.size(); ++i) {
+        const Move m = moves[i];
+        const int a = answers(m);
+        std::size_t j = i;
+        for (; j > 0 && answers(moves[j - 1]) > a; --j)
+            moves[j] = moves[j - 1];
+        moves[j] = m;
+    }
     // The best chance found, and the highest bound of the ways cut short: each of those was
     // cut below the best chance of its time or below `need`.
     double best = 0, cut = 0;
@@ -238,7 +258,7 @@ Search::Bound Search::moveValue(const Battle& b, const Move& m, std::size_t leve
     return rest(f, level + 1, bar);
 }
 
-Search::Bound Search::rest(const Battle& b, std::size_t level, double bar) {
+Search::Bound Search::rest(Battle& b, std::size_t level, double bar) {
     // With a bar, a way that can no longer reach it is left unfinished (with a margin for
     // rounding, so that only a clearly worse way is cut): what it gives then is a bound its
     // chance stays below. Each outcome of a die is asked only for what the way still needs
@@ -260,35 +280,46 @@ Search::Bound Search::rest(const Battle& b, std::size_t level, double bar) {
                                                                         : dice_.attacker;
     if (shortcuts_ && !b.rollDecides()) {
         // The die decides nothing: any value plays on the same, and the state is not kept.
-        Battle& f = frame(level);
-        copyPlay(f, b);
-        f.rollPick(cells.front().value);
-        return rest(f, level + 1, bar);
+        b.rollPick(cells.front().value);
+        return rest(b, level, bar);
     }
     DrawKey key{};
     const bool kept = shortcuts_;
     if (kept) {
         key = drawKey(b);
-        if (const double* known = draws_.find(key))
-            return {*known, true};
+        // As a position's entry: a chance, or the bound of a way cut short (as -1 - bound),
+        // which serves as long as the bar stays above it.
+        if (const double* known = draws_.find(key)) {
+            if (*known >= 0)
+                return {*known, true};
+            if (-1 - *known < bar - margin)
+                return {-1 - *known, false};
+        }
     }
+    const auto cutAt = [&](double bound) {
+        if (kept)
+            draws_.insert(key, -1 - bound);
+        return Bound{bound, false};
+    };
     Battle& f = frame(level);
     double won = 0, reached = 0;
     for (const Cell& c : cells) {
         if ((++replays_ & 1023) == 0)
             checkStop();
-        copyPlay(f, b);
-        f.rollPick(c.value);
+        // The last outcome plays on this state itself, which nothing reads afterwards.
+        const bool last = &c == &cells.back();
+        Battle& next = last ? b : f;
+        if (!last)
+            copyPlay(f, b);
+        next.rollPick(c.value);
         const double p = c.probability;
         const double bound = won + (1 - reached);
         const double need = bar > 0 && p > 0 ? 1 - (bound - (bar - margin)) / p : 0;
-        const Bound v = rest(f, level + 1, need);
+        const Bound v = rest(next, last ? level : level + 1, need);
         won += p * v.chance;
         reached += p;
-        if (!v.exact)
-            return {won + (1 - reached), false};
-        if (bar > 0 && won + (1 - reached) < bar - margin)
-            return {won + (1 - reached), false};
+        if (!v.exact || (bar > 0 && won + (1 - reached) < bar - margin))
+            return cutAt(won + (1 - reached));
     }
     if (kept)
         draws_.insert(key, won);

@@ -42,6 +42,12 @@ struct Choice {
 /// weaker than best play, so sampled chances tend to lie below the exact ones.
 inline constexpr const char* sampledPlay = "then greedy play (the best way over one pick), best "
                                            "play once both hands hold 6 cards or fewer";
+/// What a sampled share estimates, said with it: the way of playing on is weaker than best
+/// play, so the shares lie below the exact chances, and one way is best only where the
+/// intervals say so.
+inline constexpr const char* sampledEstimate =
+    "Each share is the chance of that way played on as said, an estimate below best play; best "
+    "marks a way only where its 95 % interval lies above every other way's";
 /// The largest hand, on either side, at which sampled battles play the exact best way.
 inline constexpr int sampledExactReach = 6;
 
@@ -150,10 +156,13 @@ class Search {
     Move sampledMove(const Battle& b);
     /// The chance of a way; once it cannot reach `bar`, a bound below `bar`.
     Bound moveValue(const Battle& b, const Move& m, std::size_t level, double bar);
-    /// The chance of the rest of a pick under way (or over) on `b`, as moveValue's.
-    Bound rest(const Battle& b, std::size_t level, double bar);
+    /// The chance of the rest of a pick under way (or over) on `b`, as moveValue's. `b` is
+    /// the battle of a level below `level`, which the caller reads no more: the rest of the
+    /// pick may be played on it.
+    Bound rest(Battle& b, std::size_t level, double bar);
     /// The search's battle for a level of its recursion.
     Battle& frame(std::size_t level);
+    Frame& frameAt(std::size_t level);
     void prepare(const Battle& b);
     std::uint64_t positionKey(const Battle& b) const;
     DrawKey drawKey(const Battle& b) const;

@@ -2,6 +2,8 @@
 #include "battle/battle.h"
 #include "pursuit/pursuit.h"
 
+#include "battle/waylandsurface.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <functional>
@@ -17,7 +19,7 @@ using PursuedNote = std::function<void(ForceSize, const PursuitResult&)>;
 /// The pursuit window: a modeless top-level window that turns the end of a battle into losses.
 /// It destroys itself when closed (Close and Yes, or its frame's close box); Escape asks as
 /// Close does.
-class fmPursuit : public QDialog {
+class fmPursuit : public LeavesTheScreenFirst<QDialog> {
     Q_OBJECT
   public:
     fmPursuit(const Cards& cards, RandomSource& random, PursuedNote pursued = {});
@@ -63,10 +65,14 @@ class PursuitWindow : public PursuitDisplay {
     fmPursuit* window() const { return window_; }
     /// Told of every press of Pursue in the windows created from now on.
     void notePursuits(PursuedNote pursued) { pursued_ = std::move(pursued); }
+    /// The window that takes the focus back when the pursuit window closes, rather than
+    /// whichever window the desktop would choose (the help or the log window, if used before).
+    void returnFocusTo(QWidget* window) { returnTo_ = window; }
 
   private:
     const Cards& cards_;
     RandomSource& random_;
     QPointer<fmPursuit> window_;
     PursuedNote pursued_;
+    QPointer<QWidget> returnTo_;
 };

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/qpa/qplatformaccessibility.h>
@@ -201,6 +202,58 @@ TEST_F(AccessibilityTest, ADrawThatEndsEarlyAndClearSpeakNothing) {
     EXPECT_TRUE(drained());
     ASSERT_EQ(noticesSince(0).size(), 1u);
     EXPECT_EQ(noticesSince(0)[0].second, "after Clear");
+}
+
+TEST_F(AccessibilityTest, ClearLeavesNoResultOfTheOldBattleToBeFound) {
+    auto* list = child("cmbAttacker");
+    std::size_t from = told.size();
+    draw();
+    ASSERT_TRUE(announced(from, drawSummary, &window, list));
+    random.values = {face(6), face(6), face(6)};
+    pickInOpenedList();
+    pickInOpenedList();
+    ASSERT_NE(pursuit.window(), nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(pursuit.window()));
+    ASSERT_TRUE(QTest::qWaitFor([this] {
+        auto* n = pursuit.window()->findChild<Notice*>();
+        return n && n->isVisible();
+    }));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    // A result still on its way when the battle is thrown away never shows either.
+    announce(QStringLiteral("Round   9 a result of the old battle"), &window);
+    window.menClear_Click();
+    for (QWidget* w : {static_cast<QWidget*>(&window), static_cast<QWidget*>(pursuit.window())}) {
+        auto* notice = w->findChild<Notice*>();
+        ASSERT_NE(notice, nullptr) << w->objectName().toStdString();
+        EXPECT_FALSE(notice->isVisible()) << w->objectName().toStdString();
+        EXPECT_TRUE(spoken(notice)->state().invisible) << w->objectName().toStdString();
+        EXPECT_EQ(spoken(notice)->text(QAccessible::Name), "") << w->objectName().toStdString();
+    }
+    from = told.size();
+    announce(QStringLiteral("next"), &window);
+    EXPECT_TRUE(announced(from, "next", &window, window.focusWidget()));
+}
+
+TEST_F(AccessibilityTest, TheOddsKeyWithTheOddsOffSaysHowToTurnThemOn) {
+    const QString off = "The odds are off: Play > Show Odds, or Ctrl+O, shows them.";
+    std::size_t from = told.size();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    EXPECT_TRUE(announced(from, off, &window, window.focusWidget()));
+    auto* bar = window.findChild<QStatusBar*>("statusBar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->currentMessage(), off); // on screen too
+
+    // Once they are on, the key is the panel's: it says what the panel says.
+    window.menOdds_Click();
+    EXPECT_EQ(bar->currentMessage(), "");
+    from = told.size();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    EXPECT_TRUE(
+        announced(from, "No battle: draw one to see the odds.", &window, window.focusWidget()));
+    EXPECT_EQ(bar->currentMessage(), "");
 }
 
 TEST_F(AccessibilityTest, ResultsOfOnePassAreOneAnnouncement) {

@@ -263,7 +263,7 @@ TEST_F(PursuitFocus, TheFocusedButtonIsMarkedAndTheDefaultButtonIsNot) {
     EXPECT_EQ(shared, 0) << "of the focus mark's " << ring.count << " pixels";
 }
 
-TEST(HelpFocus, CloseAndTheNotesAreMarked) {
+TEST(HelpFocus, CloseKeysAndTheNotesAreMarked) {
     fmHelp help;
     help.showHelp();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&help));
@@ -272,6 +272,10 @@ TEST(HelpFocus, CloseAndTheNotesAreMarked) {
     expectMarked(close, note, "help-close");
     note->setFocus(Qt::TabFocusReason);
     expectMarked(note, close, "help-note");
+    // Keys stands in the strip above the notes: its mark stays inside the window.
+    auto* keys = help.findChild<QWidget*>("cmdKeys");
+    keys->setFocus(Qt::TabFocusReason);
+    expectMarked(keys, close, "help-keys");
     save(help.grab().toImage(), "help");
 }
 

@@ -80,7 +80,8 @@ class GuardTest : public ::testing::Test, public Program {
     /// What every window shows and what the battle holds.
     std::string everything() {
         std::string s = snapshot(battle, window);
-        s += "|help " + std::to_string(window.helpWindow()->isVisible());
+        s += "|help " + std::to_string(window.helpWindow()->isVisible()) +
+             std::to_string(window.helpWindow()->keysShown());
         s += "|log " + std::to_string(window.logWindow()->isVisible()) +
              window.logWindow()->text().toStdString();
         s += "|clipboard " + QApplication::clipboard()->text().toStdString();
@@ -207,6 +208,9 @@ const Route routes[] = {
     {"Battle Log's press action",
      [](GuardTest& t) { pressMenuItem(t.child<QMenu>("menPlay"), "Battle Log"); }},
     {"End triggered", [](GuardTest& t) { t.child<QAction>("menEnd")->trigger(); }},
+    {"Same Hands Again triggered", [](GuardTest& t) { t.child<QAction>("menAgain")->trigger(); }},
+    {"Same Hands Again's press action",
+     [](GuardTest& t) { pressMenuItem(t.child<QMenu>("menPlay"), "Same Hands Again"); }},
     {"Show Odds triggered", [](GuardTest& t) { t.child<QAction>("menOdds")->trigger(); }},
     {"Show Odds's press action",
      [](GuardTest& t) { pressMenuItem(t.child<QMenu>("menPlay"), "Show Odds"); }},
@@ -261,6 +265,12 @@ const Route routes[] = {
     {"the help window's Close by its press action",
      [](GuardTest& t) {
          actions(t.window.helpWindow()->findChild<QPushButton*>("cmdClose"))
+             ->doAction(QAccessibleActionInterface::pressAction());
+     },
+     true},
+    {"the help window's Keys by its press action",
+     [](GuardTest& t) {
+         actions(t.window.helpWindow()->findChild<QPushButton*>("cmdKeys"))
              ->doAction(QAccessibleActionInterface::pressAction());
      },
      true},

@@ -137,8 +137,11 @@ TEST(HelpWindow, EveryNoteIsReachedByTabAndCopiesExactlyAsWritten) {
     fmHelp help;
     help.showHelp();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&help));
-    // The window opens on Close; Tab then walks the notes in reading order.
+    // The window opens on Close; Tab then walks Keys, above the notes, and the notes in
+    // reading order.
     EXPECT_EQ(QApplication::focusWidget()->objectName(), "cmdClose");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "cmdKeys");
     for (const Note& n : notes) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         auto* note = help.findChild<NoteText*>(QString::fromLatin1(n.name));
@@ -175,6 +178,67 @@ TEST(HelpWindow, EveryNoteIsReachedByTabAndCopiesExactlyAsWritten) {
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget()->objectName(), "cmdClose");
+}
+
+TEST(HelpWindow, KeysTurnsToTheKeysPageAndBackLeavingTheNotesAsWritten) {
+    fmHelp help;
+    help.showHelp();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&help));
+    auto* keys = help.findChild<QPushButton*>("cmdKeys");
+    auto* page = help.findChild<NoteText*>("lblKeys");
+    ASSERT_TRUE(keys && page);
+    // In the strip above the notes, clear of them and of the window's edges with its focus ring.
+    EXPECT_EQ(keys->geometry(), QRect(192, 3, 97, 19));
+    EXPECT_EQ(keys->text(), "Keys");
+    EXPECT_EQ(keys->palette().color(QPalette::Button), blue);
+    EXPECT_FALSE(help.keysShown());
+    EXPECT_FALSE(page->isVisible());
+
+    QTest::mouseClick(keys, Qt::LeftButton);
+    EXPECT_TRUE(help.keysShown());
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_EQ(keys->text(), "Notes");
+    EXPECT_EQ(QApplication::focusWidget(), page); // read out as it comes
+    for (const Note& n : notes) {
+        auto* note = help.findChild<NoteText*>(QString::fromLatin1(n.name));
+        EXPECT_EQ(note->isVisible(), QLatin1String(n.name) == QLatin1String("Label5")) << n.name;
+        EXPECT_EQ(note->text(), n.text) << n.name;
+    }
+    // The page names each key as the menus show it, and what the log and the odds are.
+    for (const char* line :
+         {"F1: Help", "Ctrl+N: Draw", "Ctrl+R: Same Hands Again", "Ctrl+L: Battle Log",
+          "Ctrl+O: Show Odds", "F2: speaks the best ways", "Ctrl+Q: End",
+          "Alt or F10: the menu bar", "The battle log tells", "The odds give"})
+        EXPECT_TRUE(page->text().contains(QString::fromLatin1(line))) << line;
+    // It fits the notes' place, above the version and Close, in the notes' face.
+    EXPECT_EQ(page->geometry(), QRect(20, 24, 257, 313));
+    EXPECT_EQ(page->font(), help.findChild<NoteText*>("lbLHelp")->font());
+    EXPECT_LE(page->document()->size().height(), page->height());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(page)->text(QAccessible::Name), page->text());
+
+    // Tab walks the page in place of the notes.
+    keys->setFocus();
+    for (const char* next : {"lblKeys", "Label5", "cmdClose", "cmdKeys"}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), next);
+    }
+
+    // Space on the button, as on any button, turns back, to the first note.
+    QTest::keyClick(keys, Qt::Key_Space);
+    EXPECT_FALSE(help.keysShown());
+    EXPECT_EQ(keys->text(), "Keys");
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "lbLHelp");
+    for (const Note& n : notes)
+        EXPECT_TRUE(help.findChild<NoteText*>(QString::fromLatin1(n.name))->isVisible()) << n.name;
+
+    // Left on the keys page and closed, Help opens on the notes again.
+    QTest::mouseClick(keys, Qt::LeftButton);
+    ASSERT_TRUE(help.keysShown());
+    QTest::mouseClick(help.findChild<QPushButton*>("cmdClose"), Qt::LeftButton);
+    ASSERT_TRUE(help.isHidden());
+    help.showHelp();
+    EXPECT_FALSE(help.keysShown());
+    EXPECT_TRUE(help.findChild<NoteText*>("lbLHelp")->isVisible());
 }
 
 TEST(HelpWindow, TheAddressIsNotBrokenAtItsHyphen) {

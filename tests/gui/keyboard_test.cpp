@@ -74,6 +74,12 @@ void type(const QString& keys) {
         {"Alt", {Qt::Key_Alt, Qt::NoModifier}},
         {"Alt+Down", {Qt::Key_Down, Qt::AltModifier}},
         {"Backspace", {Qt::Key_Backspace, Qt::NoModifier}},
+        {"Ctrl+L", {Qt::Key_L, Qt::ControlModifier}},
+        {"Ctrl+N", {Qt::Key_N, Qt::ControlModifier}},
+        {"Ctrl+O", {Qt::Key_O, Qt::ControlModifier}},
+        {"Ctrl+Q", {Qt::Key_Q, Qt::ControlModifier}},
+        {"Ctrl+R", {Qt::Key_R, Qt::ControlModifier}},
+        {"F1", {Qt::Key_F1, Qt::NoModifier}},
         {"Down", {Qt::Key_Down, Qt::NoModifier}},
         {"Escape", {Qt::Key_Escape, Qt::NoModifier}},
         {"F10", {Qt::Key_F10, Qt::NoModifier}},
@@ -101,6 +107,25 @@ void type(const QString& keys) {
 /// One step of the user's: once the keyboard is at `at`, type `keys`.
 struct Step {
     QString at, keys;
+};
+
+/// The steps one after the other.
+std::vector<Step> joined(std::initializer_list<std::vector<Step>> parts) {
+    std::vector<Step> all;
+    for (const std::vector<Step>& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+/// The draw's prompts answered with two cards a side, both rated 1, and the general's two
+/// questions with N.
+const std::vector<Step> twoCardsASide = {
+    {"prompt How Many Attacker cards", "{Backspace}2{Return}"},
+    {"prompt Attacker Tactical Rating", "{Backspace}1{Return}"},
+    {"prompt How Many Defender Cards", "{Backspace}2{Return}"},
+    {"prompt Defender Tactical Rating", "{Backspace}1{Return}"},
+    {"question Is Tarvello with the Attacker", "n"},
+    {"question Is Tarvello with the Defender", "n"},
 };
 
 /// Plays the steps as the program comes to each. The program's modal dialogs block inside
@@ -205,37 +230,66 @@ TEST_F(KeyboardTest, AWholeBattleIsPlayedByKeys) {
     random.add(bringToTop({1, 2, 40}));
     random.add({face(6), face(6), face(6)});
     random.add({face(1), face(1)}); // the pursuit's two dice
-    const std::vector<Step> steps = {
-        {"picHead", "{Alt}"},
-        {"bar End", "{Right}"},
-        {"bar Play", "{Down}"},
-        {"menu Draw", "{Return}"},
-        {"prompt How Many Attacker cards", "{Backspace}2{Return}"},
-        {"prompt Attacker Tactical Rating", "{Backspace}1{Return}"},
-        {"prompt How Many Defender Cards", "{Backspace}2{Return}"},
-        {"prompt Defender Tactical Rating", "{Backspace}1{Return}"},
-        {"question Is Tarvello with the Attacker", "n"},
-        {"question Is Tarvello with the Defender", "n"},
+    const std::vector<Step> steps = joined({
+        {{"picHead", "{Alt}"},
+         {"bar End", "{Right}"},
+         {"bar Play", "{Down}"},
+         {"menu Draw", "{Return}"}},
+        twoCardsASide,
         // The draw leaves the focus on the list; it opens on its first card.
-        {"cmbAttacker", "{Down}"},
-        {"list Frontal Assault", "{Return}"},
-        {"cmbAttacker", "{Alt+Down}"},
-        {"list Frontal Assault", "{Return}"},
-        // The battle is lost: the pursuit window comes up with the focus on its first option.
-        {"opt1CU", "{Tab}"},
-        {"cmdPursue", "{Space}"},
-        {"cmdPursue", "{Tab}"},
-        {"cmdClose", "{Return}"},
-        {"question Are you Sure?", "y"},
-        // Back in the main window, the head that draws the next battle has the focus, not the
-        // disabled list nor the defender's.
-        {"picHead", ""},
-    };
+        {{"cmbAttacker", "{Down}"},
+         {"list Frontal Assault", "{Return}"},
+         {"cmbAttacker", "{Alt+Down}"},
+         {"list Frontal Assault", "{Return}"},
+         // The battle is lost: the pursuit window comes up with the focus on its first option.
+         {"opt1CU", "{Tab}"},
+         {"cmdPursue", "{Space}"},
+         {"cmdPursue", "{Tab}"},
+         {"cmdClose", "{Return}"},
+         {"question Are you Sure?", "y"},
+         // Back in the main window, the head that draws the next battle has the focus, not the
+         // disabled list nor the defender's.
+         {"picHead", ""}},
+    });
     EXPECT_TRUE(KeyScript(steps, &window).run());
     EXPECT_EQ(child<QLabel>("lblCard")->text(), "No more cards to play, Attacker loses");
     EXPECT_FALSE(child("cmbAttacker")->isEnabled());
     EXPECT_TRUE(random.values.empty()); // the pursuit rolled its dice
     EXPECT_EQ(pursuit.window(), nullptr);
+}
+
+TEST_F(KeyboardTest, EveryMenuItemsKeyRunsIt) {
+    // The attacker holds two Frontal Assaults, the defender an Envelopment and a Frontal
+    // Assault; neither side keeps the initiative.
+    random.add(bringToTop({1, 2, 40}));
+    random.add({face(6), face(6)});
+    const std::vector<Step> steps = joined({
+        {{"picHead", "{Ctrl+N}"}},
+        twoCardsASide,
+        // A card's first letter still opens the list on it.
+        {{"cmbAttacker", "f"},
+         {"list Frontal Assault", "{Return}"},
+         // The log opens with its text in hand; Escape hides it.
+         {"cmbAttacker", "{Ctrl+L}"},
+         {"txtLog", "{Escape}"},
+         // The keys work from the program's other windows too.
+         {"cmbAttacker", "{F1}"},
+         {"cmdClose", "{Ctrl+L}"},
+         {"txtLog", "{Escape}"},
+         {"cmbAttacker", "{Ctrl+O}"},
+         // The hands of the battle just fought, at once.
+         {"cmbAttacker", "{Ctrl+R}"},
+         {"cmbAttacker", "{Ctrl+Q}"},
+         {"question Quit Tarvello?", "n"},
+         {"cmbAttacker", ""}},
+    });
+    EXPECT_TRUE(KeyScript(steps, &window).run());
+    EXPECT_TRUE(random.values.empty());
+    EXPECT_EQ(child<QComboBox>("cmbAttacker")->count(), 2);
+    EXPECT_EQ(cards.roundNumber, 0);
+    EXPECT_TRUE(std::holds_alternative<step::DrawnAgain>(battle.record.back()));
+    EXPECT_NE(window.findChild<QWidget*>("oddsPanel"), nullptr);
+    EXPECT_TRUE(window.isVisible());
 }
 
 TEST_F(KeyboardTest, ADrawGivenUpLeavesTheFocusWhereItWas) {

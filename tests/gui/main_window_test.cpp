@@ -2,6 +2,7 @@
 // through the real dialogs, a battle played to its end, End and the close box.
 #include "app/images.h"
 #include "app/look.h"
+#include "battle/fmLog.h"
 #include "battle/fmTarvello.h"
 #include "help/fmHelp.h"
 #include "pursuit/fmPursuit.h"
@@ -170,20 +171,23 @@ TEST_F(MainWindowTest, ControlsStandAtTheirPlacesWithTheirCaptionsAndFonts) {
     EXPECT_EQ(portrait.pixelColor(0, 0), tarvelloBlue());
     EXPECT_TRUE(renderedImage(QStringLiteral(":/images/no-such.argb")).isNull());
 
-    // The bar: "End" is a command of its own, "Play" a menu of its items, no shortcuts.
+    // The bar: "End" is a command of its own, "Play" a menu of its items, each with its key
+    // or none.
     const QList<QAction*> bar = window.menuBar()->actions();
     ASSERT_EQ(bar.size(), 2);
     EXPECT_EQ(bar[0], action("menEnd"));
     EXPECT_EQ(bar[0]->text(), "End");
     EXPECT_EQ(bar[0]->menu(), nullptr);
+    EXPECT_EQ(bar[0]->shortcut().toString(), "Ctrl+Q");
     EXPECT_EQ(bar[1]->text(), "Play");
-    QStringList play;
+    QStringList play, keys;
     for (QAction* a : bar[1]->menu()->actions()) {
         play << a->text();
-        EXPECT_TRUE(a->shortcut().isEmpty()) << a->text().toStdString();
+        keys << a->shortcut().toString();
     }
     EXPECT_EQ(play, QStringList({"Draw", "Clear", "View Defender", "Hide Defender", "Help",
-                                 "Battle Log", "Show Odds"}));
+                                 "Battle Log", "Show Odds", "Same Hands Again"}));
+    EXPECT_EQ(keys, QStringList({"Ctrl+N", "", "", "", "F1", "Ctrl+L", "Ctrl+O", "Ctrl+R"}));
 
     // Named for assistive technology where the control's own text says nothing; the
     // captions speak for themselves.
@@ -430,6 +434,54 @@ TEST_F(MainWindowTest, ABattlePlayedThroughTheWindowEndsInThePursuit) {
     EXPECT_EQ(cards.roundNumber, 2);
     ASSERT_NE(pursuit.window(), nullptr);
     EXPECT_TRUE(pursuit.window()->isVisible());
+    EXPECT_TRUE(random.values.empty());
+}
+
+TEST_F(MainWindowTest, SameHandsAgainDealsTheBattleJustFoughtWithNoPrompt) {
+    QAction* again = action("menAgain");
+    // Before the first completed draw there is nothing to deal again.
+    EXPECT_FALSE(again->isEnabled());
+    draw({"<cancel>"});
+    EXPECT_FALSE(again->isEnabled());
+
+    random.values = shuffleSwapping({{3, 40}});
+    draw({"2", "1", "2", "1", "<no>", "<no>"});
+    EXPECT_TRUE(again->isEnabled());
+    // What the window shows of the battle, and the hands as far as they were dealt.
+    const auto shown = [this] {
+        const std::string all = snapshot(battle, window);
+        return all.substr(all.find("picHead")) + cards.attackerHand(1) + cards.attackerHand(2) +
+               cards.defenderHand(1) + cards.defenderHand(2);
+    };
+    const std::string dealt = shown();
+    // The battle fought to its end, the pursuit window up, then a draw given up.
+    random.values = {face(6), face(6), face(6)};
+    pickFirstCard();
+    pickFirstCard();
+    ASSERT_FALSE(list("cmbAttacker")->isEnabled());
+    ASSERT_NE(pursuit.window(), nullptr);
+    draw({"5", "<cancel>"});
+    ASSERT_NE(shown(), dealt);
+
+    {
+        Dialogs none({});
+        again->trigger();
+        EXPECT_TRUE(none.seen().empty());
+    }
+    EXPECT_EQ(shown(), dealt);
+    EXPECT_EQ(battle.attackerCount, 2);
+    EXPECT_EQ(cards.roundNumber, 0);
+    EXPECT_EQ(caption("lblDraw"), "Attacker Hand  2 Defender Hand 2\n"
+                                  "Attacker Tactical  1 Defender Tactical  1\n"
+                                  "Play Attacker Card");
+    EXPECT_EQ(window.focusWidget(), list("cmbAttacker"));
+    window.menLog_Click();
+    EXPECT_TRUE(window.logWindow()->text().contains(
+        "The hands are those of the battle before, dealt again; the dice are fresh."));
+    // The battle is played afresh, on the dice rolled now.
+    random.values = {face(6), face(6)};
+    pickFirstCard();
+    EXPECT_EQ(cards.roundNumber, 1);
     EXPECT_TRUE(random.values.empty());
 }
 

@@ -80,8 +80,9 @@ def notifications(utterances):
 
 
 def heard(text):
-    """An utterance as Orca says a notification of `text`: its role, the text, a full stop."""
-    return "notification " + text + "."
+    """An utterance as Orca says a notification of `text`: its role, the text, a full stop
+    unless it ends with one."""
+    return "notification " + text + ("" if text.endswith(".") else ".")
 
 
 # --- the steps ------------------------------------------------------------------------------
@@ -243,6 +244,13 @@ log = open(os.environ["TARVELLO_PROGRAM_LOG"], "w")
 program = subprocess.Popen([PROGRAM], env=env, stdout=log, stderr=subprocess.STDOUT)
 
 step("the start", [], must=[main_window, "Head push button return."], within=30)
+step("F2 with the odds off", ["F2"],
+     results=["The odds are off: Play > Show Odds, or Ctrl+O, shows them."])
+step("F1 opens the help", ["F1"], must=[window_named("Help"), "Close push button."])
+step("Tab to Keys", ["Tab"], must=["Keys push button."])
+step("Space turns to the keys page, read out", ["space"],
+     must=[lambda u: u.startswith("Keys and features") and "Ctrl+N: Draw" in u])
+step("Escape hides the help", ["Escape"], must=[main_window, "Head push button return."])
 
 draw("the draw", ["4", "1", "3", "3"], "Attacker Hand  4 Defender Hand 3\n"
      "Attacker Tactical  1 Defender Tactical  3\nPlay Attacker Card")
