@@ -19,6 +19,7 @@ void fmTarvello::buildMenus() {
     keys->setParent(QCoreApplication::instance()); // outlives the bar that uses it
     menuBar()->setStyle(keys);
     menuBar()->setFont(captionFont());
+    QCoreApplication::instance()->installEventFilter(new CopiedAltFilter(menuBar()));
 
     // "End" is a command on the bar itself, not a menu.
     menEnd = makeAction(this, "menEnd", "End");

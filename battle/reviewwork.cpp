@@ -72,10 +72,10 @@ bool LogReview::arrived(const ReviewWorker::Result& result, std::size_t told) {
     return true;
 }
 
-std::vector<std::string> LogReview::telling(const Record& record) const {
+std::vector<std::string> LogReview::telling(const Record& record, bool defenderShown) const {
     if (lines_.empty())
-        return tellRecord(record);
-    Teller teller;
+        return tellRecord(record, defenderShown);
+    Teller teller(defenderShown);
     std::vector<std::string> lines;
     for (std::size_t i = 0; i <= record.size(); ++i) {
         if (i == at_)

@@ -60,8 +60,9 @@ class LogReview {
     /// A review has come: kept when it is the one asked for last, after the record's first
     /// `told` steps. True when kept.
     bool arrived(const ReviewWorker::Result& result, std::size_t told);
-    /// The telling of the record with the review where it came.
-    std::vector<std::string> telling(const Record& record) const;
+    /// The telling of the record, in the view of the defender's hand given, with the review
+    /// where it came.
+    std::vector<std::string> telling(const Record& record, bool defenderShown) const;
 
   private:
     ReviewWorker::Done done_;

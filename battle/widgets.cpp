@@ -3,6 +3,7 @@
 #include "battle/cardlist.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QStyleOption>
 
 QLabel* makeHeading(QWidget* parent, const char* name, const char* caption, QRect place) {
@@ -43,6 +44,20 @@ int KeyboardMenuBarStyle::styleHint(StyleHint hint, const QStyleOption* option,
     if (hint == SH_MenuBar_AltKeyNavigation)
         return 1;
     return QProxyStyle::styleHint(hint, option, widget, returned);
+}
+
+bool CopiedAltFilter::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::ShortcutOverride)
+        // Not to the control nor to any window it stands in: the press itself goes on.
+        return copiedAlt_;
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
+        return false;
+    // A copy goes to the window's surface, not to a control, and not as the system's own
+    // event; the surface hands it to the focused control, which first asks for shortcuts.
+    copiedAlt_ = watched->isWindowType() && type == QEvent::KeyPress && !event->spontaneous() &&
+                 static_cast<QKeyEvent*>(event)->key() == Qt::Key_Alt;
+    return false;
 }
 
 // Entered by the keyboard, the bar's active item is drawn as while its menu is open: some

@@ -75,4 +75,19 @@ class KeyboardMenuBarStyle : public QProxyStyle {
                      const QWidget* widget) const override;
 };
 
+// With a screen reader on, the accessibility layer holds each key the user types and hands the
+// window a copy later. The real Alt press has already armed the bar's Alt (and the next real
+// key has disarmed it); a copied Alt press must not arm it again, or the real Alt release of
+// Alt+Down, coming before the copied Down, would open the bar instead of the list.
+class CopiedAltFilter : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    bool copiedAlt_ = false; // a copied Alt press is on its way to the focused control
+};
+
 QAction* makeAction(QObject* parent, const char* name, const char* caption);

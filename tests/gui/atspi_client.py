@@ -4,12 +4,13 @@
 It listens for notifications that show, as a screen reader does, and drives the program as
 assistive technology and the keyboard would: the portrait's press action draws a battle of one
 card a side, the prompts are answered through their fields and buttons, a card is picked from
-the opened list by keys, Pursue is pressed twice, then the battle log and the odds panel,
-opened through their menu items, must refuse every edit asked of them, and Copy must copy the
-log as written; and Play > Clear throws the battle away. After each step the expected text must
-arrive as a notification of the window it belongs to, with the focus left on a control there
-and no control's description changed; after Clear no notification names a result any longer.
-Every wait is bounded; a failure ends it with status 1 and says which step it was.
+the opened list by keys, Pursue is pressed twice, the battle log is opened by its menu item's
+press action and read a step an item, the log and the odds panel must refuse every edit asked
+of them, and Copy must copy the log as written; and Play > Clear throws the battle away. After
+each step the expected text must arrive as a notification of the window it belongs to, with the
+focus left on a control there and no control's description changed; after Clear no
+notification names a result any longer. Every wait is bounded; a failure ends it with status 1
+and says which step it was.
 """
 import os
 import subprocess
@@ -314,6 +315,37 @@ for press_number in (1, 2):
 
     spoken("Pursue, press %d" % press_number, results, "Pursuit")
 
+# The battle log, opened by its menu item's press action: one list item a step, each named by
+# the whole step, and nothing there offers editable text to assistive technology.
+log_item = wait_for("the Battle Log item",
+                    lambda: find(window("Verdalia"), Atspi.Role.MENU_ITEM, "Battle Log", False))
+press(log_item, "Battle Log")
+steps = wait_for("the log's steps", lambda: find(window("Battle Log") or program(),
+                                                 Atspi.Role.LIST, "Battle log"))
+# The battle is decided: the review of its picks follows the steps told when the log opened,
+# each of its lines an item too.
+heading = "Review of the attacker's picks"
+
+
+def items_told():
+    items = [steps.get_child_at_index(i) for i in range(steps.get_child_count())]
+    names = [item.get_name() for item in items]
+    return items if any(name.startswith(heading) for name in names) else None
+
+
+items = wait_for("the log's steps and the review", items_told)
+names = [item.get_name() for item in items]
+told = names[:[name.startswith(heading) for name in names].index(True)]
+pursued = [name for name in told if name.startswith("Pursue, the loser's force 1-4 CUs: ")]
+if not told or not told[0].startswith("Drawn: attacker 1 card") or len(pursued) != 2 or \
+        told[-2:] != pursued or len(names) - len(told) < 3:
+    fail("the log's steps", "not one item a step: %s" % names)
+for node in [steps] + items:
+    if "EditableText" in node.get_interfaces() or \
+            states(node).contains(Atspi.StateType.EDITABLE):
+        fail("the log's steps", "%s offers editable text" % node.get_name())
+
+print("atspi: the log is read a step an item, and offers nothing to edit")
 
 # A record no one can rewrite: the battle log and the odds panel, opened through their menu
 # items, offer no editing, and every edit asked for anyway (as a script would, without asking

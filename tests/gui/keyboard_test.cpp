@@ -4,6 +4,7 @@
 #include "battle/fmTarvello.h"
 #include "pursuit/fmPursuit.h"
 #include "tests/core/fakes.h"
+#include "tests/gui/dialogs.h"
 #include "tests/gui/program.h"
 #include "tests/gui/waits.h"
 
@@ -12,6 +13,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -269,11 +271,11 @@ TEST_F(KeyboardTest, EveryMenuItemsKeyRunsIt) {
          {"list Frontal Assault", "{Return}"},
          // The log opens with its text in hand; Escape hides it.
          {"cmbAttacker", "{Ctrl+L}"},
-         {"txtLog", "{Escape}"},
+         {"lstLog", "{Escape}"},
          // The keys work from the program's other windows too.
          {"cmbAttacker", "{F1}"},
          {"cmdClose", "{Ctrl+L}"},
-         {"txtLog", "{Escape}"},
+         {"lstLog", "{Escape}"},
          {"cmbAttacker", "{Ctrl+O}"},
          // The hands of the battle just fought, at once.
          {"cmbAttacker", "{Ctrl+R}"},
@@ -352,6 +354,87 @@ TEST_F(KeyboardTest, TheMenuBarShowsItsActiveItemWhenEnteredByKeyboard) {
         EXPECT_GT(highlighted(), end.width() * end.height() / 2) << keys;
         type("{Escape}");
         EXPECT_EQ(highlighted(), 0) << keys;
+    }
+}
+
+/// Stands in for a screen reader's accessibility layer: it holds each key the user types, as
+/// the system sends it to the window, and hands the window a copy when told to.
+class HeldKeys : public QObject {
+  public:
+    HeldKeys() { QCoreApplication::instance()->installEventFilter(this); }
+    void handOn(int i) {
+        QCoreApplication::postEvent(held_.at(i).first, held_.at(i).second.release());
+        QCoreApplication::processEvents();
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const auto type = event->type();
+        if (!event->spontaneous() || (type != QEvent::KeyPress && type != QEvent::KeyRelease))
+            return false;
+        // Copied as the accessibility layer copies it: key, modifiers and text.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        held_.emplace_back(
+            watched, std::make_unique<QKeyEvent>(type, key->key(), key->modifiers(), key->text()));
+        return true;
+    }
+
+  private:
+    std::vector<std::pair<QObject*, std::unique_ptr<QKeyEvent>>> held_;
+};
+
+TEST_F(KeyboardTest, AltDownOpensTheListHoweverAScreenReaderHandsOnTheKeys) {
+    // The user's keys as the system sends them (press or release), or the copy of the i-th.
+    struct Key {
+        bool press;
+        Qt::Key key;
+        int copy = -1;
+    };
+    const Key altDown = {true, Qt::Key_Alt}, altUp = {false, Qt::Key_Alt},
+              downDown = {true, Qt::Key_Down}, downUp = {false, Qt::Key_Down};
+    auto copy = [](int i) { return Key{true, Qt::Key_unknown, i}; };
+    struct Row {
+        const char* name;
+        std::vector<Key> keys;
+    } rows[] = {
+        {"copies after Alt+Down",
+         {altDown, downDown, downUp, altUp, copy(0), copy(1), copy(2), copy(3)}},
+        {"Alt's copy before Alt is let go",
+         {altDown, downDown, downUp, copy(0), altUp, copy(1), copy(2), copy(3)}},
+        {"each copy at once",
+         {altDown, copy(0), downDown, copy(1), downUp, copy(2), altUp, copy(3)}},
+    };
+    random.add(bringToTop({1, 2, 40, 4}));
+    {
+        Dialogs dialogs({"2", "1", "2", "1", "<no>", "<no>"});
+        window.menDraw_Click();
+        ASSERT_TRUE(dialogs.allAnswered());
+    }
+    auto* cards = child<QComboBox>("cmbAttacker");
+    ASSERT_GT(cards->count(), 0);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        cards->setFocus(Qt::TabFocusReason);
+        {
+            HeldKeys reader;
+            for (const Key& key : row.keys) {
+                const Qt::KeyboardModifiers held =
+                    key.key == Qt::Key_Alt && !key.press ? Qt::NoModifier : Qt::AltModifier;
+                if (key.copy >= 0)
+                    reader.handOn(key.copy);
+                else if (key.press)
+                    QTest::keyPress(window.windowHandle(), key.key, held);
+                else
+                    QTest::keyRelease(window.windowHandle(), key.key, held);
+            }
+        }
+        // The list opens, and the bar is not entered.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return cards->view()->isVisible(); }, patience));
+        EXPECT_EQ(window.menuBar()->activeAction(), nullptr);
+        cards->hidePopup();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !cards->view()->isVisible(); }, patience));
     }
 }
 

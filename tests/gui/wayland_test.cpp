@@ -204,6 +204,11 @@ bool logCopied(fmTarvello* main) {
     log->findChild<QPushButton*>(QStringLiteral("cmdCopy"))->click();
     if (!drained())
         return fail("the event loop stuck after Copy");
+    // Copied or not, the window says which.
+    const QString said = log->findChild<QLabel*>(QStringLiteral("lblCopied"))->text();
+    if (said != "The whole log is copied." &&
+        said != "Nothing is copied: the desktop has no clipboard.")
+        return fail("Copy said \"" + said.toStdString() + "\"");
     log->findChild<QPushButton*>(QStringLiteral("cmdClose"))->click();
     return waitFor([log] { return !log->isVisible(); }, "the log's Close hides it");
 }
