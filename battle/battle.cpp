@@ -62,6 +62,8 @@ void Battle::menClear_Click() {
     shown.reset();
     decided.reset();
     record.clear();
+    // A hand dealt while it is in view is seen as it is dealt.
+    defenderSeen = lblDefenderHand.visible;
     cmbAttacker.enabled = true;
     cmbAttacker.clear();
     cmbDefender.clear();
@@ -215,7 +217,8 @@ void Battle::AttackerPlay() {
         }
     }
     rebuildAttackerList();
-    step::AttackerPlayed played{static_cast<int>(cards.roundNumber), picked, {}, {}, {}};
+    step::AttackerPlayed played{static_cast<int>(cards.roundNumber),    picked, {}, {}, {},
+                                defenderSeen || lblDefenderHand.visible};
     if (cards.attackerCard == card::Reserve) {
         played.reserveAs = frame1;
         reservePlayAs();

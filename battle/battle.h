@@ -100,6 +100,8 @@ struct BattleText {
     Label lblCard;
     Label lblDraw;
     Label lblDefenderHand;
+    /// The defender's hand has been in view since the draw (or the last Clear).
+    bool defenderSeen = false;
     /// Every step since the last reset (Clear, or the start of a draw).
     Record record;
 };
@@ -124,7 +126,10 @@ class Battle : public BattleState, public BattleText {
     void drawAgain();
     /// True once a draw has been completed: there is a battle to deal again.
     bool canDrawAgain() const { return lastDeal_.has_value(); }
-    void menDef_Click() { lblDefenderHand.visible = true; }
+    void menDef_Click() {
+        lblDefenderHand.visible = true;
+        defenderSeen = true;
+    }
     void menHide_Click() { lblDefenderHand.visible = false; }
     void cmbAttacker_Click();
     /// The pick of cmbAttacker_Click in steps, for a search that chooses the dice itself:

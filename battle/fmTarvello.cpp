@@ -9,6 +9,7 @@
 #include "battle/accessible.h"
 #include "battle/fmLog.h"
 #include "battle/oddsPanel.h"
+#include "battle/reviewwork.h"
 #include "battle/telling.h"
 #include "battle/widgets.h"
 #include "help/fmHelp.h"
@@ -54,6 +55,11 @@ Option chosenOption(const std::vector<std::pair<QRadioButton*, Option>>& options
 
 fmTarvello::fmTarvello(Battle& battle, DialogQuestions& questions, PursuitWindow& pursuit)
     : battle_(battle), questions_(questions), pursuit_(pursuit) {
+    // A review comes on its worker's thread, and is taken up on the window's.
+    review_ = std::make_unique<LogReview>([this](const ReviewWorker::Result& result) {
+        QMetaObject::invokeMethod(
+            this, [this, result] { reviewDone(result.job, result.lines); }, Qt::QueuedConnection);
+    });
     setObjectName(QStringLiteral("fmTarvello"));
     setWindowTitle(QStringLiteral("Verdalia"));
     buildControls();
@@ -77,6 +83,7 @@ fmTarvello::fmTarvello(Battle& battle, DialogQuestions& questions, PursuitWindow
 }
 
 fmTarvello::~fmTarvello() {
+    review_.reset(); // its thread gone before the window it reports to
     delete help_;
     delete log_;
 }
@@ -450,8 +457,16 @@ void fmTarvello::showState() {
 }
 
 void fmTarvello::followLog() {
+    review_->follow(battle_, log_ != nullptr);
     if (!log_)
         return;
     // Told anew in the current view: hiding the hand takes its slots out of every line.
-    log_->follow(tellRecord(battle_.record, battle_.lblDefenderHand.visible));
+    log_->follow(review_->telling(battle_.record, battle_.lblDefenderHand.visible));
+}
+
+void fmTarvello::reviewDone(std::uint64_t job, std::vector<std::string> lines) {
+    ReviewWorker::Result result{job, false, std::move(lines)};
+    // After what the log has told so far.
+    if (review_->arrived(result, battle_.record.size()))
+        followLog();
 }

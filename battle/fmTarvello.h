@@ -6,6 +6,9 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPointer>
+#include <cstdint>
+#include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -20,6 +23,7 @@ class fmHelp;
 class fmLog;
 class OddsPanel;
 class PursuitWindow;
+class LogReview;
 
 /// The main window: shows the battle's state and passes the user's picks and answers in.
 /// Each handler copies the user's choices into the battle, runs the battle's procedure and
@@ -80,8 +84,10 @@ class fmTarvello : public QMainWindow {
     /// After a handler failed: reports it and shows the battle as it stands.
     void failed(const char* name) noexcept;
     void showState();
-    /// The open log tells the battle's record as it stands.
+    /// The open log tells the battle's record as it stands, and the review once it has come.
     void followLog();
+    /// A review of the battle has come.
+    void reviewDone(std::uint64_t job, std::vector<std::string> lines);
     void closeOtherWindows();
 
     Battle& battle_;
@@ -89,6 +95,8 @@ class fmTarvello : public QMainWindow {
     PursuitWindow& pursuit_;
     QPointer<fmHelp> help_;
     QPointer<fmLog> log_;
+    // Once the battle is decided, the review of its picks that the log tells.
+    std::unique_ptr<LogReview> review_;
 
     PictureBox* picHead = nullptr;
     QLabel* Label3 = nullptr;

@@ -47,6 +47,9 @@ struct AttackerPlayed {
     std::optional<ReserveOption> reserveAs;
     /// Set when the card used the attacking general's Probe: the option of his frame.
     std::optional<ProbeOption> generalAs;
+    /// The defender's hand was in view at this pick, or had been since the draw: the attacker
+    /// could know it.
+    bool defenderSeen = false;
     bool operator==(const AttackerPlayed&) const = default;
 };
 

@@ -70,6 +70,7 @@ add_library(tarvello_windows STATIC
   battle/longentry.cpp
   battle/menus.cpp
   battle/oddsPanel.cpp
+  battle/reviewwork.cpp
   battle/picturebox.cpp
   battle/waylandsurface.cpp
   battle/widgets.cpp

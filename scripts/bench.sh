@@ -89,6 +89,9 @@ echo "== tarvello-odds without looking"
 "$build/bench/nolook_bench" 2>/dev/null | sed 's/^/  /'
 for n in 2 3 4 5 6 7 8 10; do "$build/bench/nolook_bench" survey "$n" 50 | sed 's/^/  /'; done
 
+echo "== the review of a decided battle"
+"$build/bench/review_bench" 2>/dev/null | sed 's/^/  /'
+
 echo "== the odds panel (offscreen)"
 QT_QPA_PLATFORM=offscreen "$build/bench/odds_panel_bench" 2>/dev/null | sed 's/^/  /'
 

@@ -616,3 +616,36 @@ TEST(Record, NeverDisagreesWithTheCaptions) {
         ASSERT_EQ(twin.lblCard.caption, "");
     }
 }
+
+// Whether the attacker could know the defender's hand at a pick: it was in view then, or had
+// been since the draw; a new draw with the hand hidden starts unseen.
+TEST(Record, APickNotesWhetherTheDefendersHandWasSeen) {
+    struct Case {
+        const char* name;
+        std::string before; // v: View Defender, h: Hide Defender, d: a draw
+        bool seen;
+    } cases[] = {
+        {"hidden throughout", "d", false},
+        {"in view at the pick", "dv", true},
+        {"viewed, then hidden before the pick", "dvh", true},
+        {"in view as the hand is dealt", "vd", true},
+        {"viewed in the battle before, hidden, drawn again", "dvhd", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Table t;
+        for (char a : c.before) {
+            if (a == 'v')
+                t.battle.menDef_Click();
+            else if (a == 'h')
+                t.battle.menHide_Click();
+            else
+                t.draw({"2", "3", "2", "3"}, {false, false}, keepOrder());
+        }
+        t.random.add(std::vector<double>(12, 0.5));
+        t.play(t.battle.cmbAttacker.items().front());
+        const auto* played = std::get_if<AttackerPlayed>(&t.battle.record.at(1));
+        ASSERT_NE(played, nullptr);
+        EXPECT_EQ(played->defenderSeen, c.seen);
+    }
+}

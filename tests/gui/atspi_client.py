@@ -322,12 +322,23 @@ log_item = wait_for("the Battle Log item",
 press(log_item, "Battle Log")
 steps = wait_for("the log's steps", lambda: find(window("Battle Log") or program(),
                                                  Atspi.Role.LIST, "Battle log"))
-items = wait_for("the log's steps told", lambda: [steps.get_child_at_index(i)
-                                                  for i in range(steps.get_child_count())])
+# The battle is decided: the review of its picks follows the steps told when the log opened,
+# each of its lines an item too.
+heading = "Review of the attacker's picks"
+
+
+def items_told():
+    items = [steps.get_child_at_index(i) for i in range(steps.get_child_count())]
+    names = [item.get_name() for item in items]
+    return items if any(name.startswith(heading) for name in names) else None
+
+
+items = wait_for("the log's steps and the review", items_told)
 names = [item.get_name() for item in items]
-pursued = [name for name in names if name.startswith("Pursue, the loser's force 1-4 CUs: ")]
-if not names or not names[0].startswith("Drawn: attacker 1 card") or len(pursued) != 2 or \
-        names[-2:] != pursued:
+told = names[:[name.startswith(heading) for name in names].index(True)]
+pursued = [name for name in told if name.startswith("Pursue, the loser's force 1-4 CUs: ")]
+if not told or not told[0].startswith("Drawn: attacker 1 card") or len(pursued) != 2 or \
+        told[-2:] != pursued or len(names) - len(told) < 3:
     fail("the log's steps", "not one item a step: %s" % names)
 for node in [steps] + items:
     if "EditableText" in node.get_interfaces() or \

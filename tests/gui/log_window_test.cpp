@@ -444,6 +444,29 @@ class BattleLogTest : public ProgramTest {
         attackerList()->showPopup();
         QTest::keyClick(attackerList()->view(), Qt::Key_Return);
     }
+    /// The two picks of TellsAScriptedBattleLineByLineAsItIsPlayed: Flank Left, then the
+    /// Reserve as Frontal Assault, which loses the battle.
+    void loseBattle() {
+        random.add({face(2), face(5), (3.5 - 1) / 6});
+        pickFirst();
+        QTest::mouseClick(child("optFA"), Qt::LeftButton);
+        random.add({(3.5 - 1) / 6});
+        pickFirst();
+        ASSERT_EQ(battle.decided, Ending::noMoreCards);
+    }
+    /// Where the review's heading stands in the log, or -1.
+    qsizetype reviewAt() {
+        const QStringList all = lines();
+        for (qsizetype i = 0; i < all.size(); ++i)
+            if (all[i].startsWith(QLatin1String("Review of the attacker's picks")))
+                return i;
+        return -1;
+    }
+    /// Waits for the review, and gives its lines: those from its heading on.
+    QStringList waitForReview() {
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(reviewAt() >= 0, 60000); }();
+        return lines().mid(reviewAt());
+    }
     QString pursuitLine(const char* size) {
         fmPursuit* p = pursuit.window();
         return QStringLiteral("Pursue, the loser's force %1: %2; %3.")
@@ -528,6 +551,9 @@ TEST_F(BattleLogTest, TellsAScriptedBattleLineByLineAsItIsPlayed) {
     };
     EXPECT_EQ(lines(), drawn + first + second);
     ASSERT_NE(pursuit.window(), nullptr);
+    // The battle decided, the review of its picks follows.
+    const QStringList review = waitForReview();
+    EXPECT_EQ(lines(), drawn + first + second + review);
 
     // Two presses of Pursue, one for each force size.
     random.add({face(3), face(4), face(6), face(1)});
@@ -537,10 +563,10 @@ TEST_F(BattleLogTest, TellsAScriptedBattleLineByLineAsItIsPlayed) {
     QTest::mouseClick(pursuit.window()->findChild<QPushButton*>("cmdPursue"), Qt::LeftButton);
     const QString large = pursuitLine("5+ CUs");
     EXPECT_NE(small, large);
-    EXPECT_EQ(lines(), drawn + first + second + QStringList({small, large}));
+    EXPECT_EQ(lines(), drawn + first + second + review + QStringList({small, large}));
     EXPECT_TRUE(random.values.empty());
 
-    EXPECT_EQ(changes.inserted.size(), 4u); // one insertion a pick and a press
+    EXPECT_EQ(changes.inserted.size(), 5u); // one insertion a pick, the review and a press
     EXPECT_TRUE(changes.removed.empty());
     EXPECT_TRUE(changes.retold.empty());
 }
@@ -622,6 +648,75 @@ TEST_F(BattleLogTest, ClearAndANewDrawStartItAfreshAndAClosedLogCatchesUp) {
     Dialogs dialogs({"<cancel>"});
     child<QAction>("menDraw")->trigger();
     EXPECT_EQ(log()->text(), "");
+}
+
+// Once the battle is decided the log reviews each pick, in lines of its own text: what the
+// attacker could know then and what the defender's hand shows, and where the battle was decided.
+TEST_F(BattleLogTest, ReviewsEveryPickOnceTheBattleIsDecided) {
+    openLog();
+    drawBattle();
+    random.add({face(2), face(5), (3.5 - 1) / 6});
+    pickFirst();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reviewAt(), -1); // not decided: no review
+    QTest::mouseClick(child("optFA"), Qt::LeftButton);
+    random.add({(3.5 - 1) / 6});
+    pickFirst();
+    told.clear();
+    watched = stepsOf(log());
+    const QStringList review = waitForReview();
+    watched = nullptr;
+    const qsizetype at = reviewAt();
+    EXPECT_EQ(lines()[at - 1], "No more cards to play: the attacker loses.");
+    ASSERT_EQ(review.size(), 6) << review.join('\n').toStdString();
+    // A screen reader is told its steps inserted into the log, as every step, and nothing else.
+    EXPECT_EQ(told, std::vector<QAccessible::Event>{QAccessible::TableModelChanged});
+    EXPECT_EQ(itemsOf(log()).mid(at), review);
+    EXPECT_TRUE(review[0].startsWith("Review of the attacker's picks up to the one that decided"));
+    EXPECT_TRUE(review[1].startsWith("Pick 1, round 1, Flank Left: without looking "));
+    EXPECT_TRUE(review[1].contains("; with the defender's hand "));
+    EXPECT_TRUE(review[2].startsWith("Pick 2, round 3, Reserve as Frontal Assault: without "));
+    EXPECT_TRUE(review[3].startsWith("With the defender's hand, the best play gave him "));
+    EXPECT_TRUE(review[3].endsWith("he lost."));
+
+    // Copied with the rest; a press of Pursue is told after it.
+    log()->cmdCopy_Click();
+    EXPECT_TRUE(QApplication::clipboard()->text().contains(review.join('\n')));
+    random.add({face(3), face(4)});
+    QTest::mouseClick(pursuit.window()->findChild<QPushButton*>("cmdPursue"), Qt::LeftButton);
+    EXPECT_EQ(lines().mid(at, 6), review);
+    EXPECT_EQ(lines().size(), at + 7);
+    EXPECT_TRUE(lines().last().startsWith("Pursue, the loser's force 1-4 CUs: "));
+}
+
+// A review still under way when the battle is cleared is given up: the next battle's log
+// holds its own review only. With the defender's hand in view the attacker could know it.
+TEST_F(BattleLogTest, AClearedBattleIsNotReviewedAndAHandInViewIsSaidSo) {
+    openLog();
+    drawBattle();
+    loseBattle();
+    window.menClear_Click();
+    EXPECT_EQ(log()->text(), "");
+
+    drawBattle(); // its prompts run the event loop: a review that came for the cleared battle
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reviewAt(), -1);
+    window.menDef_Click();
+    loseBattle();
+    const QStringList review = waitForReview();
+    EXPECT_TRUE(lines()[0].startsWith("Drawn:"));
+    ASSERT_GE(review.size(), 4) << review.join('\n').toStdString();
+    // The draw shuffles the order the last one left: other hands, the same dice.
+    EXPECT_TRUE(review[1].startsWith("Pick 1, round 1, "));
+    EXPECT_TRUE(review[1].contains(", the defender's hand seen: "));
+    EXPECT_FALSE(review[1].contains("without looking"));
+    EXPECT_EQ(lines().count(review[0]), 1);
+
+    // The same hands again are another battle: its log starts without the review.
+    child<QAction>("menAgain")->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reviewAt(), -1);
+    EXPECT_TRUE(lines()[0].startsWith("Drawn:"));
 }
 
 } // namespace
