@@ -1,5 +1,6 @@
 #include "accessible.h"
 
+#include "app/readonlytext.h"
 #include "picturebox.h"
 
 #include <QAccessibleWidget>
@@ -63,7 +64,7 @@ QAccessibleInterface* interfaceFor(const QString& className, QObject* object) {
         return new PortraitInterface(static_cast<PictureBox*>(object));
     if (className == QLatin1String("CaptionLabel"))
         return new CaptionInterface(static_cast<QLabel*>(object));
-    return nullptr;
+    return readOnlyTextInterface(className, object);
 }
 } // namespace
 

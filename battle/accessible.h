@@ -11,6 +11,7 @@ class CaptionLabel : public QLabel {
     using QLabel::QLabel;
 };
 
-/// Installs the accessible interfaces of the portrait (a button whose press draws) and of the
-/// caption labels. Install it before the first of them is created.
+/// Installs the accessible interfaces of the portrait (a button whose press draws), of the
+/// caption labels and of the text fields and boxes, which offer no editing while read-only
+/// (app/readonlytext.h). Install it before the first of them is created.
 void installAccessibleInterfaces();

@@ -163,8 +163,17 @@ void Battle::dealTop() {
             lblDefenderHand.caption += CR + nameOf(cards.defenderHand(i));
         lblDraw.caption += CR + std::string("Play Attacker Card");
     }
-    note(
-        step::Drawn{attackerCount, attackerTactical, defenderCount, defenderTactical, generalSide});
+    if (!keepRecord)
+        return; // the hands are copied for the record alone
+    const auto dealt = [](const Hand& hand, int count) {
+        std::vector<Card> slots;
+        for (int i = 1; i <= count; ++i)
+            slots.push_back(hand(i));
+        return slots;
+    };
+    note(step::Drawn{attackerCount, attackerTactical, defenderCount, defenderTactical, generalSide,
+                     dealt(cards.attackerHand, attackerCount),
+                     dealt(cards.defenderHand, defenderCount)});
 }
 
 void Battle::shuffle() {
@@ -380,7 +389,24 @@ void Battle::attackerPasses() {
     AttackerPlay();
     // The attacker's roll follows, unless a match hands the initiative to the defender first.
     awaiting = PickRoll::attacker;
-    for (int k = 1; k <= defenderCount; ++k) {
+    int k = 1;
+    if (!keepRecord) {
+        // Unrecorded, the slots before the first that can answer the card all play alike:
+        // the card cannot be matched there. They are passed over in one.
+        const Card played = cards.attackerCard;
+        const bool probe = probeAnswers(played) && generalSide == withDefender;
+        const std::span<const Card> hand = cards.defenderHand.first(defenderCount);
+        const auto answers = [&](Card slot) {
+            return slot != Card::none &&
+                   (slot == card::Reserve || slot == played || (probe && slot == card::Probe));
+        };
+        k += static_cast<int>(std::find_if(hand.begin(), hand.end(), answers) - hand.begin());
+        if (k > 1) {
+            cardMatched = 0;
+            cannotMatch();
+        }
+    }
+    for (; k <= defenderCount; ++k) {
         const Card slot = cards.defenderHand(k);
         const bool empty = slot == Card::none;
         step::SlotTest test = empty ? step::SlotTest::empty : step::SlotTest::differs;
@@ -402,12 +428,16 @@ void Battle::attackerPasses() {
             defenderMatches(k);
             return;
         }
-        sayCard(Ending::defenderCannotMatch, [&] {
-            return "Round " + numberText(cards.roundNumber) + " Cannot match " +
-                   nameOf(cards.attackerCard) + ", Attacker wins";
-        });
-        cards.decidingCard = cards.attackerCard;
+        cannotMatch();
     }
+}
+
+void Battle::cannotMatch() {
+    sayCard(Ending::defenderCannotMatch, [&] {
+        return "Round " + numberText(cards.roundNumber) + " Cannot match " +
+               nameOf(cards.attackerCard) + ", Attacker wins";
+    });
+    cards.decidingCard = cards.attackerCard;
 }
 
 void Battle::attackerRolls(double r) {

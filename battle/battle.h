@@ -162,6 +162,8 @@ class Battle : public BattleState, public BattleText {
     void defenderMatches(int k);
     void defenderRolls(double r);
     void attackerPasses();
+    /// The defender's slot tested cannot answer the card played.
+    void cannotMatch();
     void attackerRolls(double r);
     bool attackerMay() const;
     void endPick();

@@ -11,6 +11,30 @@
 CardList::CardList(QWidget* parent) : QComboBox(parent) {
     // Tab and a click give it the focus, a wheel turned while the pointer passes over it does not.
     setFocusPolicy(Qt::StrongFocus);
+    view()->installEventFilter(this); // after the list's own filter, so that it runs first
+}
+
+bool CardList::eventFilter(QObject* watched, QEvent* event) {
+    // The opened list plays its card on Return as soon as the key is checked for shortcuts,
+    // before the key itself is delivered. Where the window system gives the keys to the main
+    // window, not to the opened list (Wayland), the key then goes on to whatever control has
+    // the focus by then: after a lost battle the head, which draws again. Here the card is
+    // played as the key is delivered to the opened list, and the key goes no further.
+    const bool check = event->type() == QEvent::ShortcutOverride;
+    if (watched != view() || !(check || event->type() == QEvent::KeyPress))
+        return QComboBox::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return QComboBox::eventFilter(watched, event);
+    event->accept();
+    const QModelIndex chosen = view()->currentIndex();
+    if (!check && chosen.isValid() && chosen.flags().testFlag(Qt::ItemIsEnabled)) {
+        hidePopup();
+        setCurrentIndex(chosen.row());
+        emit activated(chosen.row());
+        emit textActivated(itemText(chosen.row()));
+    }
+    return true;
 }
 
 void CardList::showPopup() {

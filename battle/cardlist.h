@@ -16,6 +16,7 @@ class CardList : public QComboBox {
     void showPopup() override;
 
   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 

@@ -1,6 +1,7 @@
 #include "fmTarvello.h"
 
 #include "app/announce.h"
+#include "app/focuslinks.h"
 #include "app/focusmark.h"
 #include "app/handlers.h"
 #include "app/images.h"
@@ -66,6 +67,8 @@ fmTarvello::fmTarvello(Battle& battle, DialogQuestions& questions, PursuitWindow
     questions.parent = this;
     questions.beforeAsk = [this] { showState(); };
     pursuit.returnFocusTo(this);
+    // The prompt and the question are shown again and again, and close with the keyboard.
+    unlinkClosingWindows();
     // Each press of Pursue goes into the battle's record, which the log tells.
     pursuit.notePursuits([this](ForceSize size, const PursuitResult& result) {
         battle_.notePursuit(size, result);
@@ -310,27 +313,6 @@ void fmTarvello::menEnd_Click() try {
     failed(__func__);
 }
 
-namespace {
-// What a screen reader is told of a pick: each counter-play in it and its answer, as the record
-// tells them, then the caption the pick leaves, which alone says no more than its last message.
-QString toldOfPick(const Record& record, std::size_t pickStart, const QString& caption) {
-    QStringList lines;
-    Teller teller; // told from the start, so that the words know the battle so far
-    for (std::size_t i = 0; i < record.size(); ++i) {
-        const Step& s = record[i];
-        const bool counterPlay = std::holds_alternative<step::DefenderPlayed>(s) ||
-                                 std::holds_alternative<step::AttackerAnswered>(s) ||
-                                 std::holds_alternative<step::AttackerFailed>(s) ||
-                                 std::holds_alternative<step::InitiativeEnds>(s);
-        for (const std::string& line : teller.tell(s))
-            if (i >= pickStart && counterPlay)
-                lines << QString::fromStdString(line);
-    }
-    lines << caption;
-    return lines.join(QLatin1Char('\n'));
-}
-} // namespace
-
 void fmTarvello::cmbAttacker_Click(int picked) try {
     if (refused())
         return;
@@ -339,7 +321,13 @@ void fmTarvello::cmbAttacker_Click(int picked) try {
     battle_.cmbAttacker.currentIndex = picked;
     battle_.cmbAttacker_Click();
     showState();
-    const QString told = toldOfPick(battle_.record, pickStart, lblCard->text());
+    // Every step of the pick that changes a hand or the initiative, then the caption it leaves,
+    // which alone says no more than its last message.
+    QStringList lines;
+    for (const std::string& line :
+         heardOfPick(battle_.record, pickStart, battle_.lblDefenderHand.visible))
+        lines << QString::fromStdString(line);
+    const QString told = (lines << lblCard->text()).join(QLatin1Char('\n'));
     // The battle's end brings the pursuit window to the front, and the focus with it.
     if (std::get<step::PickEnded>(battle_.record.back()).pursuitShown)
         announce(told, pursuit_.window());
@@ -442,7 +430,9 @@ void fmTarvello::showState() {
 
     lblCard->setText(captionText(battle_.lblCard.caption));
     lblDraw->setText(captionText(battle_.lblDraw.caption));
-    lblDefenderHand->setText(captionText(battle_.lblDefenderHand.caption));
+    // Hidden, the label keeps no text: assistive technology reads hidden labels too.
+    lblDefenderHand->setText(
+        battle_.lblDefenderHand.visible ? captionText(battle_.lblDefenderHand.caption) : QString());
     lblDefenderHand->setVisible(battle_.lblDefenderHand.visible);
     fraTarvello->setEnabled(battle_.fraTarvelloEnabled);
 
@@ -462,5 +452,6 @@ void fmTarvello::showState() {
 void fmTarvello::followLog() {
     if (!log_)
         return;
-    log_->follow(tellRecord(battle_.record));
+    // Told anew in the current view: hiding the hand takes its slots out of every line.
+    log_->follow(tellRecord(battle_.record, battle_.lblDefenderHand.visible));
 }

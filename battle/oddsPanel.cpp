@@ -18,15 +18,16 @@
 #include <cmath>
 
 namespace {
-const QString needHand =
-    QStringLiteral("The odds need the defender's hand: Play > View Defender shows it.");
 const QString noBattle = QStringLiteral("No battle: draw one to see the odds.");
 const QString workingOut = QStringLiteral("Working out the odds ...");
 const QString battleWon = QStringLiteral("The battle is won.");
 const QString battleLost = QStringLiteral("The battle is lost.");
 const QString bestMark = QStringLiteral("best");
-// Whose chance the figures are, and of what.
+// Whose chance the figures are, and of what: with the defender's hand in view, or without
+// looking at it, exactly or by an estimate (which has no best chance to give).
 const QString bestPlay = QStringLiteral("Attacker's best");
+const QString bestNotLooking = QStringLiteral("Best, not looking");
+const QString estimated = QStringLiteral("Estimate, not looking");
 const QString indent = QStringLiteral("   ");
 
 QString qs(const std::string& text) {
@@ -43,6 +44,20 @@ odds::WayFigures figuresOf(const std::vector<odds::Choice>& choices, odds::Ends 
 
 QString percent(const std::string& figure) {
     return qs(figure) + QStringLiteral(" %");
+}
+
+// How far the estimates may lie from the truth: the widest side of any way's 95 % interval
+// (a Wilson interval is not quite centred on its share).
+QString estimateMargin(const std::vector<odds::Choice>& choices) {
+    double half = 0;
+    for (const odds::Choice& c : choices)
+        half = std::max({half, c.high - c.chance, c.chance - c.low});
+    return QStringLiteral(" \u00b1") + percent(odds::percentFigure(half, 1));
+}
+
+QString interval(const odds::Choice& c) {
+    return QStringLiteral("95 % interval ") + qs(odds::percentFigure(c.low, 1)) +
+           QStringLiteral(" to ") + percent(odds::percentFigure(c.high, 1));
 }
 
 // How a way of playing reads: under the heading of the card's ways where it has several,
@@ -115,6 +130,12 @@ void OddsPanel::startWorker(odds::Worker::MakeSearch makeSearch) {
                 Qt::QueuedConnection);
         },
         std::move(makeSearch));
+    worker_->useLimits(limits_);
+}
+
+void OddsPanel::useLimits(const odds::NoLookLimits& limits) {
+    limits_ = limits;
+    worker_->useLimits(limits);
 }
 
 void OddsPanel::useSearch(odds::Worker::MakeSearch makeSearch) {
@@ -130,8 +151,8 @@ OddsPanel::~OddsPanel() = default;
 
 OddsPanel::Position OddsPanel::positionOf(const Battle& b) {
     // The frames' options and the list's pick are the user's to change between picks: they
-    // change no chance.
-    Position p{b.cards, b};
+    // change no chance. Showing or hiding the defender's hand changes which chances are shown.
+    Position p{b.cards, b, b.lblDefenderHand.visible};
     p.state.frame1 = ReserveOption::none;
     p.state.tarvelloOption = ProbeOption::none;
     p.state.cmbAttacker.currentIndex = -1;
@@ -143,10 +164,8 @@ void OddsPanel::follow() {
     // whether the defender's hand is shown or not.
     if (!battle_.decided && (battle_.cmbAttacker.count() == 0 || !battle_.cmbAttacker.enabled))
         return say(noBattle);
-    // The chances are worked out from the defender's cards: while his hand is hidden they
-    // would give it away.
-    if (!battle_.lblDefenderHand.visible)
-        return say(needHand);
+    // With the defender's hand hidden the chances are those without looking, worked out from
+    // what the play has shown (the worker never sees the hidden hand).
     if (battle_.decided)
         return say(*battle_.decided == Ending::defenderCannotMatch ? battleWon : battleLost);
     const Position now = positionOf(battle_);
@@ -192,12 +211,18 @@ void OddsPanel::showResult(const odds::Worker::Result& result) {
     resultFor_ = workingOn_;
     workingOn_.reset();
     choices_ = result.choices;
+    kind_ = result.handSeen ? OddsKind::handInView
+            : result.exact  ? OddsKind::notLooking
+                            : OddsKind::estimated;
+    estimatedBest_ = result.best;
     showChoices();
 }
 
 void OddsPanel::showChoices() {
     notice_.clear();
-    setShownText(oddsLines(choices_, resultFor_->state.generalSide == GeneralSide::attacker), true);
+    setShownText(oddsLines(choices_, resultFor_->state.generalSide == GeneralSide::attacker, kind_,
+                           estimatedBest_),
+                 true);
     emit shown();
 }
 
@@ -239,13 +264,20 @@ void OddsPanel::speakBest() try {
 QString OddsPanel::bestSaying() const {
     if (!notice_.isEmpty() || !resultFor_)
         return notice_;
-    return bestWords(choices_, resultFor_->state.generalSide == GeneralSide::attacker);
+    return bestWords(choices_, resultFor_->state.generalSide == GeneralSide::attacker, kind_,
+                     estimatedBest_);
 }
 
-QString oddsLines(const std::vector<odds::Choice>& choices, bool general) {
+QString oddsLines(const std::vector<odds::Choice>& choices, bool general, OddsKind kind,
+                  const std::vector<bool>& estimatedBest) {
     // Short signs near the ends, so that every figure fits the panel's column.
-    const odds::WayFigures figures = figuresOf(choices, odds::Ends::signs);
-    QStringList lines{bestPlay + QLatin1Char('\t') + percent(figures.bestFigure)};
+    odds::WayFigures figures = figuresOf(choices, odds::Ends::signs);
+    if (kind == OddsKind::estimated)
+        figures.best = estimatedBest;
+    QStringList lines{kind == OddsKind::estimated
+                          ? estimated + estimateMargin(choices)
+                          : (kind == OddsKind::handInView ? bestPlay : bestNotLooking) +
+                                QLatin1Char('\t') + percent(figures.bestFigure)};
     QString group, subgroup;
     for (std::size_t i = 0; i < choices.size(); ++i) {
         const WayWords w = wordsOf(choices[i].move, general);
@@ -268,12 +300,32 @@ QString oddsLines(const std::vector<odds::Choice>& choices, bool general) {
     return lines.join(QLatin1Char('\n'));
 }
 
-QString bestWords(const std::vector<odds::Choice>& choices, bool general) {
+QString bestWords(const std::vector<odds::Choice>& choices, bool general, OddsKind kind,
+                  const std::vector<bool>& estimatedBest) {
     const odds::WayFigures figures = figuresOf(choices, odds::Ends::words);
+    const std::vector<bool>& best = kind == OddsKind::estimated ? estimatedBest : figures.best;
     QStringList ways;
-    for (std::size_t i = 0; i < choices.size(); ++i)
-        if (figures.best[i])
+    std::size_t first = choices.size(), top = 0;
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        if (best[i]) {
             ways << wordsOf(choices[i].move, general).spoken;
-    return QStringLiteral("Best: ") + ways.join(QStringLiteral(" or ")) + QStringLiteral(", ") +
-           percent(figures.bestFigure);
+            first = std::min(first, i);
+        }
+        if (choices[i].chance > choices[top].chance)
+            top = i;
+    }
+    if (kind == OddsKind::handInView)
+        return QStringLiteral("Best: ") + ways.join(QStringLiteral(" or ")) + QStringLiteral(", ") +
+               percent(figures.bestFigure);
+    if (kind == OddsKind::notLooking)
+        return QStringLiteral("Best without looking: ") + ways.join(QStringLiteral(" or ")) +
+               QStringLiteral(", ") + percent(figures.bestFigure);
+    if (first < choices.size())
+        return QStringLiteral("Best without looking, estimated: ") +
+               ways.join(QStringLiteral(" or ")) + QStringLiteral(", ") +
+               percent(figures.figures[first]) + QStringLiteral(", ") + interval(choices[first]);
+    // An estimate whose intervals do not part: no way is named best.
+    return QStringLiteral("Without looking, estimated: no way is clearly best; highest ") +
+           wordsOf(choices[top].move, general).spoken + QStringLiteral(", ") +
+           percent(figures.figures[top]) + QStringLiteral(", ") + interval(choices[top]);
 }

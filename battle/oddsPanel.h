@@ -1,7 +1,8 @@
 #pragma once
 // The attacker's odds beside the battle: the chance of winning with best play and, for every
 // way of playing each card in the attacker's list, the chance of winning if it is played now
-// and best afterwards, worked out away from the window.
+// and best afterwards, worked out away from the window: with the defender's hand in view, or
+// while it is hidden without looking, over the hands he may hold.
 #include "battle/battle.h"
 #include "odds/worker.h"
 
@@ -10,12 +11,24 @@
 #include <optional>
 #include <vector>
 
+/// Which figures the panel shows: worked out with the defender's hand in view, or without
+/// looking at it, exact or estimated (each way's chance then a share of battles with its
+/// interval).
+enum class OddsKind { handInView, notLooking, estimated };
+
 /// The panel's figures for the ways of playing now (in list order, with their chances): the
-/// attacker's best chance first, then each way, grouped under its card, the best ones marked.
-/// `general`: the general stands beside the attacker.
-QString oddsLines(const std::vector<odds::Choice>& choices, bool general);
-/// What the key speaks of the same ways: the best ones and their chance.
-QString bestWords(const std::vector<odds::Choice>& choices, bool general);
+/// attacker's best chance first (its words say which figures they are; an estimate gives
+/// instead how far its shares may lie), then each way, grouped under its card, the best ones
+/// marked (for an estimate those of `estimatedBest`). `general`: the general stands beside the
+/// attacker.
+QString oddsLines(const std::vector<odds::Choice>& choices, bool general,
+                  OddsKind kind = OddsKind::handInView,
+                  const std::vector<bool>& estimatedBest = {});
+/// What the key speaks of the same ways: the best ones and their chance, and which figures
+/// they are.
+QString bestWords(const std::vector<odds::Choice>& choices, bool general,
+                  OddsKind kind = OddsKind::handInView,
+                  const std::vector<bool>& estimatedBest = {});
 
 /// The panel's place on the main window's surface: right of the defender's hand, above the
 /// pursuit window's place.
@@ -45,6 +58,9 @@ class OddsPanel : public QTextEdit {
     /// Works out the odds by the searches `makeSearch` gives from now on (for tests that need
     /// a search that takes long).
     void useSearch(odds::Worker::MakeSearch makeSearch);
+    /// The limits of the odds without looking from now on (for tests that need them to take
+    /// long, or to be estimated).
+    void useLimits(const odds::NoLookLimits& limits);
 
   signals:
     /// The panel shows the odds of a position, or why it shows none.
@@ -57,6 +73,7 @@ class OddsPanel : public QTextEdit {
     struct Position {
         Cards cards;
         BattleState state;
+        bool handShown;
         bool operator==(const Position&) const = default;
     };
     static Position positionOf(const Battle& b);
@@ -75,5 +92,8 @@ class OddsPanel : public QTextEdit {
     int stopped_ = 0;
     std::optional<Position> workingOn_, resultFor_;
     std::vector<odds::Choice> choices_;
+    OddsKind kind_ = OddsKind::handInView;
+    std::vector<bool> estimatedBest_;
+    odds::NoLookLimits limits_;
     std::unique_ptr<odds::Worker> worker_; // last: stopped and joined first
 };

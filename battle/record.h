@@ -26,6 +26,8 @@ namespace step {
 struct Drawn {
     int attackerCards = 0, attackerRating = 0, defenderCards = 0, defenderRating = 0;
     GeneralSide general = GeneralSide::none;
+    /// The hands as dealt, in slot order (sorted as the draw sorts them).
+    std::vector<Card> attackerHand, defenderHand;
     bool operator==(const Drawn&) const = default;
 };
 

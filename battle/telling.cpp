@@ -35,6 +35,13 @@ std::string generalWay(ProbeOption option) {
               : "Tarvello's Probe (no option chosen: it stays a Probe)";
 }
 
+std::string handWords(const char* whose, const std::vector<Card>& hand) {
+    std::string words = std::string("The ") + whose + "'s hand as dealt: ";
+    for (std::size_t i = 0; i < hand.size(); ++i)
+        words += (i ? ", " : "") + nameOf(hand[i]);
+    return words + ".";
+}
+
 const char* endingWords(Ending ending) {
     switch (ending) {
     case Ending::defenderCannotMatch:
@@ -61,7 +68,11 @@ void Teller::endScan(std::vector<std::string>& lines) {
     if (!scanning_)
         return;
     scanning_ = false;
-    if (lastCardRefused_)
+    // The attacker's last card goes unmatched whatever the defender holds: while his hand is
+    // hidden, whether he held a match is not told.
+    if (!defenderShown_ && (lastCardRefused_ || attackerHolds_ == 0))
+        lines.push_back("The attacker's last card cannot be matched.");
+    else if (lastCardRefused_)
         lines.push_back("The defender could match " + nameOf(scannedCard_) +
                         ", but the attacker's last card cannot be matched.");
     else if (defenderGeneral_ && probeAnswers(scannedCard_))
@@ -72,7 +83,13 @@ void Teller::endScan(std::vector<std::string>& lines) {
                         " or Reserve: he cannot match.");
 }
 
-std::vector<std::string> Teller::tell(const Step& s) {
+void Teller::hear(std::string words) {
+    if (heard_)
+        heard_->push_back(std::move(words));
+}
+
+std::vector<std::string> Teller::tell(const Step& s, std::vector<std::string>* heard) {
+    heard_ = heard;
     std::vector<std::string> lines;
     if (!std::holds_alternative<step::SlotTested>(s))
         endScan(lines);
@@ -85,6 +102,8 @@ std::vector<std::string> Teller::tell(const Step& s) {
             },
             [&](const step::AttackerPlayed& p) {
                 newPass();
+                if (attackerHolds_ > 0)
+                    --attackerHolds_;
                 std::string way = nameOf(p.card);
                 if (p.reserveAs)
                     way = reserveWay(*p.reserveAs);
@@ -100,14 +119,19 @@ std::vector<std::string> Teller::tell(const Step& s) {
                                             ? nameOf(dp.card)
                                             : nameOf(dp.card) + " as " + nameOf(dp.countsAs);
                 lines.push_back("Round " + number(dp.round) + ": the defender plays " + way + ".");
+                hear("The defender plays " + way + ".");
                 defenderLast_ = dp.countsAs;
             },
             [&](const step::AttackerAnswered& a) {
                 const std::string with = a.generalsProbe       ? "Tarvello's Probe"
                                          : a.card == a.against ? "his " + nameOf(a.card)
                                                                : "a " + nameOf(a.card);
-                lines.push_back("The attacker answers " + nameOf(a.against) + " with " + with +
-                                " (slot " + number(a.slot) + ").");
+                const std::string answers =
+                    "The attacker answers " + nameOf(a.against) + " with " + with;
+                lines.push_back(answers + " (slot " + number(a.slot) + ").");
+                hear(answers + ".");
+                if (attackerHolds_ > 0)
+                    --attackerHolds_;
             },
             [&](const step::AttackerFailed& f) {
                 lines.push_back("The attacker holds nothing that answers " + nameOf(f.against) +
@@ -117,6 +141,7 @@ std::vector<std::string> Teller::tell(const Step& s) {
             [&](const step::InitiativeEnds& e) {
                 lines.push_back(nameOf(e.defenderCard) + " answered by " + nameOf(e.attackerCard) +
                                 ": the defender's initiative ends.");
+                hear(lines.back());
                 passOver_ = true;
             },
             [&](const step::AttackerRoll& ar) { tellAttackerRoll(ar, lines); },
@@ -133,6 +158,7 @@ std::vector<std::string> Teller::tell(const Step& s) {
             },
         },
         s);
+    heard_ = nullptr;
     return lines;
 }
 
@@ -145,6 +171,14 @@ void Teller::tellDrawn(const step::Drawn& d, std::vector<std::string>& lines) {
     lines.push_back("Drawn: attacker " + cards(d.attackerCards) + ", rating " +
                     number(d.attackerRating) + "; defender " + cards(d.defenderCards) +
                     ", rating " + number(d.defenderRating) + "; Tarvello is with " + general + ".");
+    attackerHolds_ = d.attackerCards;
+    // The hands, one line each whether the defender's is shown or not: told anew in the other
+    // view, every step keeps its line.
+    if (!d.attackerHand.empty()) {
+        lines.push_back(handWords("attacker", d.attackerHand));
+        lines.push_back(defenderShown_ ? handWords("defender", d.defenderHand)
+                                       : "The defender's hand is hidden.");
+    }
 }
 
 void Teller::tellSlot(const step::SlotTested& t, std::vector<std::string>& lines) {
@@ -162,8 +196,9 @@ void Teller::tellSlot(const step::SlotTested& t, std::vector<std::string>& lines
         const std::string with = t.result == step::SlotTest::generalsProbe
                                      ? "Tarvello's Probe"
                                      : (t.card == t.against ? "his " : "a ") + nameOf(t.card);
-        lines.push_back("The defender matches " + nameOf(t.against) + " with " + with + " (slot " +
-                        number(t.slot) + ").");
+        const std::string matches = "The defender matches " + nameOf(t.against) + " with " + with;
+        lines.push_back(matches + (defenderShown_ ? " (slot " + number(t.slot) + ")." : "."));
+        hear(matches + ".");
         if (t.result == step::SlotTest::generalsProbe)
             defenderGeneral_ = false;
     }
@@ -195,16 +230,22 @@ void Teller::tellDefenderRoll(const step::DefenderRoll& r, std::vector<std::stri
 void Teller::tellAttackerRoll(const step::AttackerRoll& ar, std::vector<std::string>& lines) {
     const std::string rolls =
         "The attacker rolls " + rollText(ar.roll) + " against his rating " + number(ar.rating);
+    const std::string card = nameOf(ar.attackerCard);
     switch (ar.outcome) {
+    // Kept, his card goes to the defender at once, who must match it; else he picks anew.
     case step::Keep::keeps:
-        lines.push_back(rolls + ": he keeps the initiative and plays " + nameOf(ar.attackerCard) +
-                        " again.");
+        lines.push_back(rolls + ": he keeps the initiative; the defender must now match " + card +
+                        ".");
+        hear("The attacker keeps the initiative; the defender must now match " + card + ".");
         break;
     case step::Keep::envelopment:
-        lines.push_back(rolls + "; his Envelopment keeps the initiative.");
+        lines.push_back(rolls +
+                        "; his Envelopment keeps the initiative: the defender must now match it.");
+        hear("The attacker's Envelopment keeps the initiative: the defender must now match it.");
         break;
     case step::Keep::fails:
-        lines.push_back(rolls + ": he does not keep the initiative.");
+        lines.push_back(rolls + ": the defender need not match " + card +
+                        "; the attacker picks his next card.");
         break;
     case step::Keep::over:
         // Drawn all the same; the pass so far says why it counts for nothing.
@@ -224,11 +265,20 @@ void Teller::tellAttackerRoll(const step::AttackerRoll& ar, std::vector<std::str
     newPass(); // kept, the attacker's card goes to the defender again
 }
 
-std::vector<std::string> tellRecord(const Record& record) {
-    Teller teller;
+std::vector<std::string> tellRecord(const Record& record, bool defenderShown) {
+    Teller teller(defenderShown);
     std::vector<std::string> lines;
     for (const Step& s : record)
         for (std::string& line : teller.tell(s))
             lines.push_back(std::move(line));
     return lines;
+}
+
+std::vector<std::string> heardOfPick(const Record& record, std::size_t pickStart,
+                                     bool defenderShown) {
+    Teller teller(defenderShown); // told from the start, so that the words know the battle so far
+    std::vector<std::string> heard;
+    for (std::size_t i = 0; i < record.size(); ++i)
+        teller.tell(record[i], i >= pickStart ? &heard : nullptr);
+    return heard;
 }

@@ -8,9 +8,15 @@
 
 // The requests go through the client library the platform has loaded: linked to the program,
 // it would be loaded on X11 too, where nothing needs it.
+namespace {
+bool onWayland() {
+    return QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
+}
+} // namespace
+
 void leaveTheScreen(QWidget* dialog) {
     QWindow* window = dialog->windowHandle();
-    if (!window || !QGuiApplication::platformName().startsWith(QStringLiteral("wayland")))
+    if (!window || !onWayland())
         return;
     auto* surface = static_cast<wl_proxy*>(
         QGuiApplication::platformNativeInterface()->nativeResourceForWindow("surface", window));
@@ -23,4 +29,12 @@ void leaveTheScreen(QWidget* dialog) {
         return;
     request(surface, WL_SURFACE_ATTACH, nullptr, 0, 0); // no buffer: off the screen
     request(surface, WL_SURFACE_COMMIT);
+}
+
+void bringToFront(QWidget* window) {
+    if (onWayland() && window->isVisible() && !window->isActiveWindow())
+        window->hide();
+    window->show();
+    window->raise();
+    window->activateWindow();
 }

@@ -7,6 +7,7 @@
 //                          that position shown to its figures, the search kept from before
 //   Stop/<position>        from a Clear, while the position is worked out, to the search
 //                          having stopped
+//   Hidden/<position>      as Panel, the defender's hand hidden: the odds without looking
 #include "battle/oddsPanel.h"
 #include "bench/hardest.h"
 #include "odds/drive.h"
@@ -40,11 +41,11 @@ struct Shown : standin::Unwatched<> {
     QWidget surface;
     OddsPanel* panel = nullptr;
 
-    explicit Shown(const Hard& h) {
+    explicit Shown(const Hard& h, bool handShown = true) {
         battle.Form_Load();
         odds::setPosition(battle, h.attacker, h.defender, h.attackerRating, h.defenderRating,
                           h.general);
-        battle.lblDefenderHand.visible = true;
+        battle.lblDefenderHand.visible = handShown;
         surface.resize(730, 536);
         panel = new OddsPanel(battle, &surface);
     }
@@ -62,9 +63,9 @@ template <typename Done> void waitUntil(Done done) {
     loop.exec();
 }
 
-void Panel(benchmark::State& state, Hard h) {
+void Panel(benchmark::State& state, Hard h, bool handShown) {
     for (auto _ : state) {
-        Shown s(h);
+        Shown s(h, handShown);
         QElapsedTimer clock;
         clock.start();
         s.panel->follow();
@@ -94,9 +95,8 @@ void Start(benchmark::State& state, Hard h) {
     for (auto _ : state) {
         s.panel->follow();
         state.PauseTiming();
-        s.battle.lblDefenderHand.visible = false;
-        s.panel->follow(); // gives the position up, so that the next follow starts it again
-        s.battle.lblDefenderHand.visible = true;
+        // Another position as the panel tells them apart, so that the next follow starts anew.
+        s.battle.cards.roundNumber += 1;
         state.ResumeTiming();
     }
 }
@@ -123,7 +123,11 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     for (const Hard& h : bench::hardest) {
-        benchmark::RegisterBenchmark(("Panel/" + nameOf(h)).c_str(), Panel, h)
+        benchmark::RegisterBenchmark(("Panel/" + nameOf(h)).c_str(), Panel, h, true)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+        benchmark::RegisterBenchmark(("Hidden/" + nameOf(h)).c_str(), Panel, h, false)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
             ->Iterations(3);

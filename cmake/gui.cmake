@@ -54,11 +54,14 @@ add_custom_target(tarvello_theme_icons ALL DEPENDS ${tarvello_theme_icons})
 # The windows, apart from start-up, so that the window tests link them too.
 add_library(tarvello_windows STATIC
   app/announce.cpp
+  app/blue.cpp
   app/captiontext.cpp
   app/clipboard.cpp
+  app/focuslinks.cpp
   app/focusmark.cpp
   app/handlers.cpp
   app/images.cpp
+  app/readonlytext.cpp
   battle/accessible.cpp
   battle/cardlist.cpp
   battle/dialogquestions.cpp

@@ -1,5 +1,6 @@
 #include "fmHelp.h"
 
+#include "app/blue.h"
 #include "app/focusmark.h"
 #include "app/handlers.h"
 #include "app/keys.h"
@@ -52,17 +53,14 @@ QString keysPage() {
 }
 } // namespace
 
-fmHelp::fmHelp() : QDialog(nullptr) {
+fmHelp::fmHelp() : LeavesTheScreenFirst<QDialog>(nullptr) {
     setObjectName(QStringLiteral("fmHelp"));
     // A window of its own beside the main window, which must not keep the program alive.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(QStringLiteral("Help"));
-    QPalette background = palette();
-    background.setColor(QPalette::Window, tarvelloBlue());
-    background.setColor(QPalette::Button, tarvelloBlue());
-    setPalette(background);
+    showInBlue(this);
     setFont(captionFont()); // for Close; the notes have their own
 
     const QPoint screen = QGuiApplication::primaryScreen()->geometry().topLeft();

@@ -1,4 +1,6 @@
 #pragma once
+#include "battle/waylandsurface.h"
+
 #include <QDialog>
 
 class NoteText;
@@ -7,7 +9,7 @@ class QPushButton;
 /// The help window: five notes on how to use the program, and the version. Close hides it;
 /// the same window is shown again, where the user left it. Keys turns to a page on the keys and
 /// on the features beyond the notes, and back.
-class fmHelp : public QDialog {
+class fmHelp : public LeavesTheScreenFirst<QDialog> {
     Q_OBJECT
   public:
     fmHelp();

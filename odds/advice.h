@@ -15,6 +15,11 @@ struct Advised {
     std::vector<bool> best;
     /// The time limit the search had, in seconds, if one was given.
     std::optional<double> seconds;
+    /// False for the chances of a player who does not look at the defender's hand; `sampled`
+    /// then says they are an estimate (`estimatePlay`), the exact search having run out of
+    /// `exactSeconds`.
+    bool handSeen = true;
+    double exactSeconds = 0;
 };
 
 Advised adviseOn(const AdviseRequest& r);

@@ -317,12 +317,58 @@ SetupRequest setupRequest(const Options& o) {
     return r;
 }
 
+AdviseRequest noLookRequest(const Options& o, AdviseRequest r) {
+    if (o.get("--defender-played"))
+        throw BadArgument("--defender-played goes with --defender; without the defender's hand, "
+                          "--seen tells what he played");
+    r.defenderCards = static_cast<int>(
+        wholeNumber("--defender-cards", *o.get("--defender-cards"), 1, Hand::size));
+    r.seen = seenArg(o.get("--seen").value_or(""));
+    r.attackerDealt = r.attacker;
+    for (const History::Pick& p : r.seen) {
+        const auto add = [&](int k) { ++r.attackerDealt[static_cast<std::size_t>(k)]; };
+        add(kindOf(p.move.card));
+        for (const unsigned char e : p.sight)
+            if (e >> 4 == static_cast<int>(Event::answers))
+                add(e & 15);
+            else if (e >> 4 != static_cast<int>(Event::ends))
+                ++r.defenderPlayed[e & 15];
+    }
+    if (cardsIn(r.attackerDealt) > Hand::size)
+        throw BadArgument("--seen: the attacker would have been dealt " +
+                          std::to_string(cardsIn(r.attackerDealt)) +
+                          " cards; a hand holds at most " + std::to_string(Hand::size));
+    if (cardsIn(r.defenderPlayed) > *r.defenderCards)
+        throw BadArgument("--seen: the defender played or matched with " +
+                          std::to_string(cardsIn(r.defenderPlayed)) + " cards, but was dealt " +
+                          std::to_string(*r.defenderCards));
+    if (cardsIn(r.attacker) == 0)
+        throw BadArgument("--attacker: the attacker holds no card, so there is nothing to play");
+    for (std::size_t k = 0; k < r.attacker.size(); ++k) {
+        const int n = r.attackerDealt[k] + r.defenderPlayed[k];
+        if (n > copiesOf(cardKinds[k]))
+            throw BadArgument(nameOf(cardKinds[k]) + ": " + std::to_string(n) +
+                              " between the attacker's hand as dealt and the defender's cards "
+                              "seen, but the deck holds " +
+                              std::to_string(copiesOf(cardKinds[k])));
+    }
+    return r;
+}
+
 AdviseRequest adviseRequest(const Options& o) {
     const std::string cmd = "advise";
     AdviseRequest r;
     r.json = o.json;
     r.attacker = handArg("--attacker", o.need("--attacker", cmd));
-    r.defender = handArg("--defender", o.need("--defender", cmd));
+    const auto given = o.get("--defender");
+    if (given && o.get("--defender-cards"))
+        throw BadArgument("give --defender (his hand in view) or --defender-cards (not seen), "
+                          "not both");
+    if (!given && !o.get("--defender-cards"))
+        throw BadArgument("advise needs --defender or --defender-cards");
+    if (given && o.get("--seen"))
+        throw BadArgument("--seen goes with --defender-cards: with the defender's hand in view "
+                          "the position is all that counts");
     r.attackerRating =
         static_cast<int>(wholeNumber("--attacker-rating", o.need("--attacker-rating", cmd),
                                      attackerRatingRange.low, attackerRatingRange.high));
@@ -330,9 +376,12 @@ AdviseRequest adviseRequest(const Options& o) {
         static_cast<int>(wholeNumber("--defender-rating", o.need("--defender-rating", cmd),
                                      defenderRatingRange.low, defenderRatingRange.high));
     r.general = generalArg(o);
-    r.defenderPlayed = handArg("--defender-played", o.get("--defender-played").value_or(""));
     if (auto t = o.get("--time"))
         r.seconds = seconds("--time", *t);
+    if (!given)
+        return noLookRequest(o, r);
+    r.defender = handArg("--defender", *given);
+    r.defenderPlayed = handArg("--defender-played", o.get("--defender-played").value_or(""));
 
     const int dealt = cardsIn(r.defender) + cardsIn(r.defenderPlayed);
     if (dealt > Hand::size)
@@ -357,6 +406,126 @@ AdviseRequest adviseRequest(const Options& o) {
     return r;
 }
 } // namespace
+
+namespace {
+std::vector<std::string> splitAt(const std::string& text, char sep) {
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t at = text.find(sep, from);
+        parts.push_back(text.substr(from, at - from));
+        if (at == std::string::npos)
+            return parts;
+        from = at + 1;
+    }
+}
+
+std::string trimmed(const std::string& s) {
+    const auto first = s.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+// A card of --seen: its name, or the general's Probe as the log calls it; what a card plays
+// as ("Reserve as Envelopment") changes nothing of what it tells.
+int seenCard(std::string text, const std::string& pick) {
+    for (std::size_t i = 0; i + 4 <= text.size(); ++i)
+        if (sameName(std::string_view(text).substr(i, 4), " as ")) {
+            text.resize(i);
+            break;
+        }
+    if (sameName(text, "Tarvello's Probe"))
+        return kindOf(card::Probe);
+    const int k = cardNamed(text);
+    if (k < 0)
+        throw BadArgument("--seen: unknown card " + quoted(text) + " in " + quoted(pick) +
+                          " (the cards are " + cardList() + ")");
+    return k;
+}
+
+// The attacker's way: a card, "Reserve as WAY", "Probe as WAY" or "Tarvello's Probe as WAY"
+// (the general's), "Reserve as Probe as WAY".
+Move seenWay(const std::string& text, const std::string& pick) {
+    std::vector<std::string> parts;
+    for (std::string rest = text;;) {
+        std::size_t at = std::string::npos;
+        for (std::size_t i = 0; i + 4 <= rest.size(); ++i)
+            if (sameName(std::string_view(rest).substr(i, 4), " as ")) {
+                at = i;
+                break;
+            }
+        parts.push_back(rest.substr(0, at));
+        if (at == std::string::npos)
+            break;
+        rest = rest.substr(at + 4);
+    }
+    const auto bad = [&] {
+        return BadArgument("--seen: " + quoted(text) +
+                           " is not a way to play a card (a card, \"Reserve as WAY\", "
+                           "\"Probe as WAY\" for the general's Probe, or \"Reserve as Probe "
+                           "as WAY\") in " +
+                           quoted(pick));
+    };
+    const auto reserveAs = [&](const std::string& way) {
+        for (const auto& w : reserveWays)
+            if (sameName(nameOf(w.card), way))
+                return w.option;
+        throw bad();
+    };
+    const auto probeAs = [&](const std::string& way) {
+        for (const auto& w : probeWays)
+            if (sameName(nameOf(w.card), way))
+                return w.option;
+        throw bad();
+    };
+    const int first = seenCard(parts[0], pick);
+    Move m{cardKinds[static_cast<std::size_t>(first)]};
+    if (parts.size() > 3 || (parts.size() > 1 && m.card != card::Reserve && m.card != card::Probe))
+        throw bad();
+    if (m.card == card::Reserve && parts.size() > 1) {
+        m.reserve = reserveAs(parts[1]);
+        if (parts.size() == 3) {
+            if (m.reserve != ReserveOption::optP)
+                throw bad();
+            m.probe = probeAs(parts[2]);
+        }
+    } else if (m.card == card::Probe && parts.size() > 1) {
+        if (parts.size() == 3)
+            throw bad();
+        m.probe = probeAs(parts[1]);
+    }
+    return m;
+}
+} // namespace
+
+std::vector<History::Pick> seenArg(const std::string& text) {
+    std::vector<History::Pick> picks;
+    if (trimmed(text).empty())
+        return picks;
+    for (const std::string& pickText : splitAt(text, ';')) {
+        const std::string pick = trimmed(pickText);
+        const std::vector<std::string> items = splitAt(pick, ',');
+        History::Pick p{seenWay(trimmed(items[0]), pick), {}};
+        for (std::size_t i = 1; i < items.size(); ++i) {
+            const std::string item = trimmed(items[i]);
+            const std::size_t blank = item.find(' ');
+            const std::string verb = item.substr(0, blank);
+            const std::string what = blank == std::string::npos ? "" : trimmed(item.substr(blank));
+            const Event e = sameName(verb, "matches")   ? Event::matches
+                            : sameName(verb, "plays")   ? Event::plays
+                            : sameName(verb, "answers") ? Event::answers
+                                                        : Event::ends;
+            if (e == Event::ends)
+                throw BadArgument("--seen: " + quoted(item) + " in " + quoted(pick) +
+                                  " is not \"matches CARD\", \"plays CARD\" or \"answers "
+                                  "CARD\"");
+            p.sight.push_back(event(e, seenCard(what, pick)));
+        }
+        picks.push_back(std::move(p));
+    }
+    return picks;
+}
 
 Request readRequest(const std::vector<std::string>& args) {
     if (args.empty())
@@ -386,13 +555,14 @@ Request readRequest(const std::vector<std::string>& args) {
     if (command == "setup" || command == "advise") {
         const bool setup = command == "setup";
         const Options o = readOptions(
-            args, setup ? std::vector<std::string>{"--attacker-cards", "--attacker-rating",
-                                                   "--defender-cards", "--defender-rating",
-                                                   "--general", "--reserve", "--probe", "--choice",
-                                                   "--battles", "--seed", "--threads"}
-                        : std::vector<std::string>{"--attacker", "--defender", "--attacker-rating",
-                                                   "--defender-rating", "--general",
-                                                   "--defender-played", "--time"});
+            args,
+            setup ? std::vector<std::string>{"--attacker-cards", "--attacker-rating",
+                                             "--defender-cards", "--defender-rating", "--general",
+                                             "--reserve", "--probe", "--choice", "--battles",
+                                             "--seed", "--threads"}
+                  : std::vector<std::string>{"--attacker", "--defender", "--defender-cards",
+                                             "--attacker-rating", "--defender-rating", "--general",
+                                             "--defender-played", "--seen", "--time"});
         if (o.help)
             return HelpRequest{};
         if (o.version)

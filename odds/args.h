@@ -3,6 +3,7 @@
 // command works with. A bad argument throws BadArgument, whose message is the one line the
 // user sees.
 #include "drive.h"
+#include "nolook.h"
 #include "setup.h"
 
 #include <optional>
@@ -51,7 +52,19 @@ struct AdviseRequest {
     /// With a limit, an unfinished search gives way to a sampled estimate.
     std::optional<double> seconds;
     bool json = false;
+    /// Set when the defender's hand is not given (`--defender-cards`): the cards he was dealt.
+    /// The chances are then those of a player who does not look, from what he has seen:
+    /// each pick's way and what it showed (`--seen`), `general` standing where it stood at the
+    /// draw.
+    std::optional<int> defenderCards;
+    std::vector<History::Pick> seen;
+    /// Without the defender's hand: the attacker's hand as dealt (his hand now, and the cards
+    /// he played and answered with).
+    Counts attackerDealt{};
 };
+
+/// What `--seen` says: picks separated by semicolons, each its way and what it showed.
+std::vector<History::Pick> seenArg(const std::string& text);
 
 using Request = std::variant<HelpRequest, VersionRequest, SetupRequest, AdviseRequest>;
 

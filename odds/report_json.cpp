@@ -1,5 +1,7 @@
 #include "report_json.h"
 
+#include "nolookplay.h"
+
 namespace odds {
 
 using nlohmann::ordered_json;
@@ -68,16 +70,30 @@ ordered_json adviceJson(const AdviseRequest& r, const Advised& a) {
     ordered_json j;
     j["command"] = "advise";
     j["attacker"] = {{"hand", cardNames(r.attacker)}, {"rating", r.attackerRating}};
-    j["defender"] = {{"hand", cardNames(r.defender)},
-                     {"rating", r.defenderRating},
-                     {"played", cardNames(r.defenderPlayed)}};
+    if (a.handSeen)
+        j["defender"] = {{"hand", cardNames(r.defender)},
+                         {"rating", r.defenderRating},
+                         {"played", cardNames(r.defenderPlayed)}};
+    else
+        j["defender"] = {{"hand", nullptr},
+                         {"cards", *r.defenderCards},
+                         {"rating", r.defenderRating},
+                         {"played", cardNames(r.defenderPlayed)}};
     j["general"] = generalName(r.general);
+    // Whether the chances are worked out with the defender's hand in view, or without it over
+    // the hands he may hold; and whether they are exact.
+    j["hand_seen"] = a.handSeen;
+    j["exact"] = !a.advice.sampled;
+    if (!a.handSeen)
+        j["picks_seen"] = r.seen.size();
     j["sampled"] = a.advice.sampled;
     if (a.advice.sampled) {
         j["battles"] = a.advice.battles;
-        j["sampled_play"] = sampledPlay;
+        j["sampled_play"] = a.handSeen ? sampledPlay : estimatePlay;
         j["sampled_estimate"] = sampledEstimate;
     }
+    if (!a.handSeen)
+        j["exact_limit"] = a.exactSeconds;
     if (a.seconds)
         j["time_limit"] = *a.seconds;
     ordered_json choices = ordered_json::array();

@@ -1,5 +1,7 @@
 #include "report_text.h"
 
+#include "nolookplay.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <ostream>
@@ -126,20 +128,42 @@ void writeAdviceText(std::ostream& out, const AdviseRequest& r, const Advised& a
     const std::string defender = joined(cardNames(r.defender));
     out << "Attacker: " << joined(cardNames(r.attacker)) << " (rating " << r.attackerRating
         << ")\n";
-    out << "Defender: " << (defender.empty() ? "no card" : defender) << " (rating "
-        << r.defenderRating << ")";
+    if (a.handSeen)
+        out << "Defender: " << (defender.empty() ? "no card" : defender);
+    else
+        out << "Defender: " << *r.defenderCards << (*r.defenderCards == 1 ? " card" : " cards")
+            << " dealt, not seen";
+    out << " (rating " << r.defenderRating << ")";
     if (const std::string played = joined(cardNames(r.defenderPlayed)); !played.empty())
         out << "; played: " << played;
     out << "\n";
-    out << "General: " << generalName(r.general) << "\n\n";
+    out << "General: " << generalName(r.general) << (a.handSeen ? "" : " at the draw") << "\n";
+    if (!a.handSeen)
+        out << "Seen: " << r.seen.size() << (r.seen.size() == 1 ? " pick" : " picks") << "\n";
+    out << "\n";
 
     const std::vector<Choice>& choices = a.advice.choices;
     std::size_t width = 0;
     for (const Choice& c : choices)
         width = std::max(width, c.name.size());
+    if (!a.handSeen && !a.advice.sampled)
+        out << "Without looking at the defender's hand: the chance that the attacker wins (the "
+               "defender cannot match),\nover the hands the defender may hold, playing best "
+               "afterwards on what the play shows:\n";
+    if (!a.handSeen && a.advice.sampled)
+        out << "ESTIMATED, not exact: the exact search without looking did not finish within "
+            << seconds(a.exactSeconds) << " s.\n"
+            << a.advice.battles
+            << " battles dealt from the hands the defender may hold, each way played now, "
+            << estimatePlay
+            << ".\nA player who does not look reaches these chances; the best play may do "
+               "better.\n\n"
+            << "Chance that the attacker wins (the defender cannot match), without looking, "
+               "estimated:\n";
     if (!a.advice.sampled) {
-        out << "Chance that the attacker wins (the defender cannot match), playing best "
-               "afterwards:\n";
+        if (a.handSeen)
+            out << "Chance that the attacker wins (the defender cannot match), playing best "
+                   "afterwards:\n";
         std::vector<double> chances;
         for (const Choice& c : choices)
             chances.push_back(c.chance);
@@ -155,12 +179,13 @@ void writeAdviceText(std::ostream& out, const AdviseRequest& r, const Advised& a
         }
         return;
     }
-    out << "SAMPLED, not exact: the exact search did not finish in time"
-        << (a.seconds ? " (--time " + seconds(*a.seconds) + ")" : std::string()) << ".\n"
-        << a.advice.battles << " battles dealt from this position, each way played now, "
-        << sampledPlay << ".\n"
-        << sampledEstimate << ".\n\n"
-        << "Chance that the attacker wins (the defender cannot match), sampled:\n";
+    if (a.handSeen)
+        out << "SAMPLED, not exact: the exact search did not finish in time"
+            << (a.seconds ? " (--time " + seconds(*a.seconds) + ")" : std::string()) << ".\n"
+            << a.advice.battles << " battles dealt from this position, each way played now, "
+            << sampledPlay << ".\n"
+            << sampledEstimate << ".\n\n"
+            << "Chance that the attacker wins (the defender cannot match), sampled:\n";
     std::string head = "  ";
     head.resize(width + 2, ' ');
     std::string interval = "95 % interval";

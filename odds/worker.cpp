@@ -1,5 +1,7 @@
 #include "worker.h"
 
+#include "advice.h"
+
 #include <exception>
 #include <stdexcept>
 
@@ -30,11 +32,22 @@ std::uint64_t Worker::start(const Battle& battle) {
     {
         const std::lock_guard lock(mutex_);
         number = ++lastJob_;
-        waiting_ = Job{number, battle.cards, battle};
+        waiting_ = Job{number,  battle.cards, battle, battle.lblDefenderHand.visible,
+                       limits_, battle.record};
+        if (!waiting_->handShown) {
+            // What the window does not show stays out of the odds' reach.
+            waiting_->cards.defenderHand = Hand{};
+            waiting_->record = publicRecord(battle.record);
+        }
         stop_ = true;
     }
     wake_.notify_one();
     return number;
+}
+
+void Worker::useLimits(const NoLookLimits& limits) {
+    const std::lock_guard lock(mutex_);
+    limits_ = limits;
 }
 
 void Worker::stop() {
@@ -67,8 +80,10 @@ void Worker::run() {
                 busy_ = true;
             }
         }
-        if (drop)
+        if (drop) {
             search_.reset();
+            noLook_.reset();
+        }
         if (!job)
             continue;
         const Result result = work(*job);
@@ -90,7 +105,21 @@ Worker::Result Worker::work(const Job& job) {
         Battle& battle = at.battle;
         at.cards = job.cards;
         static_cast<BattleState&>(battle) = job.state;
+        battle.record = job.record;
         const int ratings[2] = {battle.attackerTactical, battle.defenderTactical};
+        if (!job.handShown) {
+            if (!noLook_ || ratings[0] != noLookRatings_[0] || ratings[1] != noLookRatings_[1]) {
+                noLook_ = std::make_unique<NoLookSearch>(ratings[0], ratings[1]);
+                noLookRatings_[0] = ratings[0];
+                noLookRatings_[1] = ratings[1];
+            }
+            const NoLookAdvice a = adviseWithout(historyOf(battle), *noLook_, job.limits, &stop_);
+            result.handSeen = false;
+            result.exact = a.exact;
+            result.choices = a.choices;
+            result.best = a.best;
+            return result;
+        }
         if (!search_ || ratings[0] != searchRatings_[0] || ratings[1] != searchRatings_[1]) {
             search_.reset();
             search_ = makeSearch_(ratings[0], ratings[1]);
@@ -99,6 +128,7 @@ Worker::Result Worker::work(const Job& job) {
         }
         search_->setStop(&stop_);
         result.choices = search_->advise(battle);
+        result.best = bestOf(result.choices);
     } catch (const Stopped&) {
         result.stopped = true;
         result.choices.clear();
@@ -106,9 +136,11 @@ Worker::Result Worker::work(const Job& job) {
         result.failure = e.what();
         // A search that failed part way is not trusted with the next position.
         search_.reset();
+        noLook_.reset();
     } catch (...) {
         result.failure = "an unknown failure";
         search_.reset();
+        noLook_.reset();
     }
     return result;
 }

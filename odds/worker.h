@@ -3,6 +3,7 @@
 // time, the latest asked for.
 #include "battle/battle.h"
 #include "exact.h"
+#include "nolookplay.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -26,6 +27,12 @@ class Worker {
         bool stopped = false;
         /// Every way of playing each card now, in list order, with its chance.
         std::vector<Choice> choices;
+        /// False when the defender's hand was hidden: the chances are then those of a player
+        /// who does not look, exact or (`exact` false) estimated with their intervals.
+        bool handSeen = true;
+        bool exact = true;
+        /// By choice: its best mark (for an estimate only where the intervals part).
+        std::vector<bool> best;
         /// Why the search failed; empty when it did not.
         std::string failure;
     };
@@ -45,8 +52,12 @@ class Worker {
 
     /// Asks for the odds of the battle as it stands now (the attacker to pick, the battle not
     /// decided), worked out on copies of it. A position still under way or waiting is given
-    /// up. Gives the job's number, which its Result carries.
+    /// up. Gives the job's number, which its Result carries. While the defender's hand is
+    /// hidden the copy leaves it out: the odds are then those without looking, from what the
+    /// battle's record shows.
     std::uint64_t start(const Battle& battle);
+    /// The limits of the odds without looking from the next position on.
+    void useLimits(const NoLookLimits& limits);
     /// Gives up the position under way and any waiting, and lets the search go: a search is
     /// kept only from one position to the next one asked for, as a battle goes on.
     void stop();
@@ -58,6 +69,10 @@ class Worker {
         std::uint64_t number = 0;
         Cards cards;
         BattleState state;
+        bool handShown = true;
+        NoLookLimits limits;
+        /// What the battle has shown so far, which the odds without looking read.
+        Record record;
     };
     void run();
     Result work(const Job& job);
@@ -66,6 +81,9 @@ class Worker {
     MakeSearch makeSearch_;
     std::unique_ptr<Search> search_; // the worker thread's alone
     int searchRatings_[2] = {-1, -1};
+    std::unique_ptr<NoLookSearch> noLook_; // the worker thread's alone
+    int noLookRatings_[2] = {-1, -1};
+    NoLookLimits limits_;
 
     std::mutex mutex_;
     std::condition_variable wake_;

@@ -1,9 +1,11 @@
 #include "fmPursuit.h"
 
 #include "app/announce.h"
+#include "app/blue.h"
 #include "app/focusmark.h"
 #include "app/handlers.h"
 #include "app/look.h"
+#include "battle/waylandsurface.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -35,10 +37,7 @@ QLabel* resultLine(QWidget* parent, const char* name, QRect place) {
 QPushButton* colouredButton(QWidget* parent, const char* name, const QString& caption,
                             QRect place) {
     auto* button = control<QPushButton>(parent, name, place);
-    button->setText(caption);
-    QPalette face = button->palette();
-    face.setColor(QPalette::Button, tarvelloBlue());
-    button->setPalette(face);
+    button->setText(caption); // its face in the window's blue, which the window's palette gives it
     return button;
 }
 
@@ -53,7 +52,8 @@ QAccessibleInterface* windowInterface(const QString& className, QObject* object)
 } // namespace
 
 fmPursuit::fmPursuit(const Cards& cards, RandomSource& random, PursuedNote pursued)
-    : QDialog(nullptr), cards_(cards), pursuit_(random), pursued_(std::move(pursued)) {
+    : LeavesTheScreenFirst<QDialog>(nullptr), cards_(cards), pursuit_(random),
+      pursued_(std::move(pursued)) {
     static const bool installed = [] {
         QAccessible::installFactory(windowInterface);
         return true;
@@ -67,9 +67,7 @@ fmPursuit::fmPursuit(const Cards& cards, RandomSource& random, PursuedNote pursu
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(QStringLiteral("Pursuit"));
-    QPalette background = palette();
-    background.setColor(QPalette::Window, tarvelloBlue());
-    setPalette(background);
+    showInBlue(this);
     setFont(captionFont());
 
     const QPoint screen = QGuiApplication::primaryScreen()->geometry().topLeft();
@@ -148,10 +146,11 @@ void fmPursuit::cmdClose_Click() try {
     if (handler::questionOpen())
         return;
     const handler::QuestionOpen open;
-    const auto answer =
-        QMessageBox::question(this, QStringLiteral("Close"), QStringLiteral("Are you Sure?"),
-                              QMessageBox::Yes | QMessageBox::No);
-    if (answer == QMessageBox::Yes)
+    LeavesTheScreenFirst<QMessageBox> box(QMessageBox::Question, QStringLiteral("Close"),
+                                          QStringLiteral("Are you Sure?"),
+                                          QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::Yes);
+    if (box.exec() == QMessageBox::Yes)
         close();
 } catch (...) {
     handler::reportFailure(__func__);
@@ -200,7 +199,5 @@ void PursuitWindow::showPursuit() {
         QObject::connect(window_, &QDialog::finished, window_, giveBack);
     }
     window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
-    window_->show();
-    window_->raise();
-    window_->activateWindow();
+    bringToFront(window_);
 }

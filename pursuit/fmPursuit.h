@@ -2,6 +2,8 @@
 #include "battle/battle.h"
 #include "pursuit/pursuit.h"
 
+#include "battle/waylandsurface.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <functional>
@@ -17,7 +19,7 @@ using PursuedNote = std::function<void(ForceSize, const PursuitResult&)>;
 /// The pursuit window: a modeless top-level window that turns the end of a battle into losses.
 /// It destroys itself when closed (Close and Yes, or its frame's close box); Escape asks as
 /// Close does.
-class fmPursuit : public QDialog {
+class fmPursuit : public LeavesTheScreenFirst<QDialog> {
     Q_OBJECT
   public:
     fmPursuit(const Cards& cards, RandomSource& random, PursuedNote pursued = {});

@@ -6,10 +6,13 @@
 #   3. idle: CPU time and system calls of the shown program while nobody touches it;
 #   4. tarvello-odds (Google Benchmark): a million battles of a setup on one core and on every
 #      core, and advise on the hardest positions found at 10, 12, 15 and 20 cards a side;
-#   5. the odds panel: from a position shown to its figures, and from a Clear to the search
+#   5. tarvello-odds without looking: the exact search by hand size and the estimate's battles;
+#   6. the odds panel: from a position shown to its figures, and from a Clear to the search
 #      stopped;
-#   6. the draw's prompt with entries of up to 20 million characters: its longest event, and
-#      how soon it closes on an entry too long for its field.
+#   7. the draw's prompt with entries of up to 20 million characters: its longest event, and
+#      how soon it closes on an entry too long for its field;
+#   8. a long evening: the resident memory over 440 battles played by keys under a window
+#      manager, with the main window alone and with the log open and the odds on.
 #   bash scripts/bench.sh [RUNS]      (start-up runs of each program, default 30)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -82,8 +85,19 @@ idle "minimal window" "$baseline" Baseline
 echo "== tarvello-odds"
 "$build/bench/odds_bench" 2>/dev/null | sed 's/^/  /'
 
+echo "== tarvello-odds without looking"
+"$build/bench/nolook_bench" 2>/dev/null | sed 's/^/  /'
+for n in 2 3 4 5 6 7 8 10; do "$build/bench/nolook_bench" survey "$n" 50 | sed 's/^/  /'; done
+
 echo "== the odds panel (offscreen)"
 QT_QPA_PLATFORM=offscreen "$build/bench/odds_panel_bench" 2>/dev/null | sed 's/^/  /'
 
 echo "== the draw's prompt with long entries (Xvfb)"
 "$build/bench/prompt_bench" 2>/dev/null | sed 's/^/  /'
+
+echo "== a long evening: 440 battles by keys under openbox, after 55 of warm-up (resident memory)"
+for options in "" --log-and-odds; do
+  echo "  ${options:-the main window alone}"
+  bash tests/gui/desktop_soak.sh "$tarvello" --battles --every 110 $options |
+    sed 's/^desktop_soak: /    /'
+done

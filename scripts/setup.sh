@@ -14,9 +14,10 @@ packages=(
 # tests, a headless Wayland compositor).
 if [ "${TARVELLO_SETUP_RUN_ONLY:-}" != 1 ]; then
   packages+=(clang-format clang libclang-rt-14-dev desktop-file-utils appstream dpkg-dev file openbox lintian x11-utils strace imagemagick wmctrl xdotool weston)
-  # The accessibility bus and a client of it, for the screen-reader tests; Orca itself and the
-  # speech server it talks to (its dummy voice is enough: the test reads Orca's log).
-  packages+=(dbus dbus-x11 at-spi2-core python3-gi gir1.2-atspi-2.0 orca speech-dispatcher)
+  # The accessibility bus and a client of it (which reads the clipboard through GTK), for the
+  # screen-reader tests; Orca itself and the speech server it talks to (its dummy voice is
+  # enough: the test reads Orca's log).
+  packages+=(dbus dbus-x11 at-spi2-core python3-gi gir1.2-atspi-2.0 gir1.2-gtk-3.0 orca speech-dispatcher)
 fi
 
 missing=()

@@ -166,7 +166,14 @@ TEST(Record, ResetStartsAfreshAndADrawIsNoted) {
     Table t;
     t.draw({"2", "3", "2", "4"}, {false, true}, keepOrder());
     ASSERT_EQ(t.battle.record.size(), 1u);
-    EXPECT_TRUE(t.battle.record[0] == Step(Drawn{2, 3, 2, 4, GeneralSide::defender}));
+    // The deck in its order deals Frontal Assaults to both.
+    EXPECT_TRUE(t.battle.record[0] == Step(Drawn{2,
+                                                 3,
+                                                 2,
+                                                 4,
+                                                 GeneralSide::defender,
+                                                 {FrontalAssault, FrontalAssault},
+                                                 {FrontalAssault, FrontalAssault}}));
     t.random.add({face(6), rollOf(1)});
     t.play(FrontalAssault); // the defender holds Frontal Assaults too: matched, no seizing
     EXPECT_GT(t.battle.record.size(), 1u);
@@ -192,9 +199,14 @@ TEST(Record, TheFirstEndingDecidesTheBattle) {
 }
 
 TEST(Record, TellsAPickInPlainWords) {
-    Teller teller;
     const Record record = {
-        Drawn{3, 2, 4, 5, GeneralSide::defender},
+        Drawn{3,
+              2,
+              4,
+              5,
+              GeneralSide::defender,
+              {FlankLeft, Probe, Reserve},
+              {FlankLeft, Probe, Reserve, Reserve}},
         AttackerPlayed{1, Reserve, Envelopment, ReserveOption::optEnv, {}},
         SlotTested{1, FlankLeft, Envelopment, SlotTest::differs},
         SlotTested{2, Probe, Envelopment, SlotTest::generalsProbe},
@@ -210,9 +222,11 @@ TEST(Record, TellsAPickInPlainWords) {
         Pursued{ForceSize::fivePlus, "Winner loses  1 CUs with no elephants",
                 "Loser loses  4 CUs with no elephants"},
     };
-    const std::vector<std::string> expected = {
+    std::vector<std::string> shown = {
         "Drawn: attacker 3 cards, rating 2; defender 4 cards, rating 5; Tarvello is with the "
         "defender.",
+        "The attacker's hand as dealt: Flank Left, Probe, Reserve.",
+        "The defender's hand as dealt: Flank Left, Probe, Reserve, Reserve.",
         "Round 1: the attacker plays Reserve as Envelopment.",
         "The defender matches Envelopment with Tarvello's Probe (slot 2).",
         "The defender rolls 3 against his rating 5: he seizes the initiative.",
@@ -228,41 +242,61 @@ TEST(Record, TellsAPickInPlainWords) {
         "Pursue, the loser's force 5+ CUs: Winner loses  1 CUs with no elephants; Loser loses  4 "
         "CUs with no elephants.",
     };
-    EXPECT_EQ(tellRecord(record), expected);
+    EXPECT_EQ(tellRecord(record, true), shown);
+    // Hidden, his hand as dealt and the slot he matched from are not told.
+    std::vector<std::string> hidden = shown;
+    hidden[2] = "The defender's hand is hidden.";
+    hidden[4] = "The defender matches Envelopment with Tarvello's Probe.";
+    EXPECT_EQ(tellRecord(record, false), hidden);
 }
 
 TEST(Record, TellsWhyNoSlotMatched) {
+    // The attacker was dealt two cards, or only the one he plays.
+    const auto scan = [](int dealt, Card played, GeneralSide general,
+                         std::vector<SlotTested> slots) {
+        Record r = {Drawn{dealt, 1, static_cast<int>(slots.size()), 1, general, {}, {}},
+                    AttackerPlayed{1, played, played, {}, {}}};
+        r.insert(r.end(), slots.begin(), slots.end());
+        r.push_back(AttackerRoll{2, 1, played, Keep::over});
+        return r;
+    };
+    const std::string last = "The attacker's last card cannot be matched.";
     struct Case {
         const char* name;
         Record scan;
-        std::string line;
+        std::string shown, hidden;
     } cases[] = {
         {"no such card",
-         {Drawn{1, 1, 2, 1, GeneralSide::none},
-          SlotTested{1, FrontalAssault, FlankLeft, SlotTest::differs},
-          SlotTested{2, empty, FlankLeft, SlotTest::empty},
-          AttackerRoll{2, 1, FlankLeft, Keep::over}},
+         scan(2, FlankLeft, GeneralSide::none,
+              {{1, FrontalAssault, FlankLeft, SlotTest::differs},
+               {2, empty, FlankLeft, SlotTest::empty}}),
+         "The defender holds no Flank Left or Reserve: he cannot match.",
          "The defender holds no Flank Left or Reserve: he cannot match."},
         {"nor a Probe for the defending general",
-         {Drawn{1, 1, 1, 1, GeneralSide::defender},
-          SlotTested{1, FrontalAssault, Envelopment, SlotTest::differs},
-          AttackerRoll{2, 1, Envelopment, Keep::over}},
+         scan(2, Envelopment, GeneralSide::defender,
+              {{1, FrontalAssault, Envelopment, SlotTest::differs}}),
+         "The defender holds no Envelopment, Reserve or Probe for Tarvello: he cannot match.",
          "The defender holds no Envelopment, Reserve or Probe for Tarvello: he cannot match."},
-        {"the attacker's last card",
-         {Drawn{1, 1, 1, 1, GeneralSide::none}, SlotTested{1, Reserve, Probe, SlotTest::lastCard},
-          AttackerRoll{2, 1, Probe, Keep::over}},
-         "The defender could match Probe, but the attacker's last card cannot be matched."},
+        // Whether he holds one is not for the attacker to know: his last card may not be matched.
+        {"the attacker's last card, which the defender could match",
+         scan(1, Probe, GeneralSide::none, {{1, Reserve, Probe, SlotTest::lastCard}}),
+         "The defender could match Probe, but the attacker's last card cannot be matched.", last},
+        {"the attacker's last card, which the defender could not match",
+         scan(1, Probe, GeneralSide::none, {{1, FlankLeft, Probe, SlotTest::differs}}),
+         "The defender holds no Probe or Reserve: he cannot match.", last},
     };
     for (const auto& c : cases) {
-        const auto lines = tellRecord(c.scan);
-        ASSERT_EQ(lines.size(), 3u) << c.name; // the draw, the scan, the attacker's die
-        EXPECT_EQ(lines[1], c.line) << c.name;
+        for (const bool defenderShown : {true, false}) {
+            const auto lines = tellRecord(c.scan, defenderShown);
+            ASSERT_EQ(lines.size(), 4u) << c.name; // the draw, the play, the scan, the die
+            EXPECT_EQ(lines[2], defenderShown ? c.shown : c.hidden) << c.name;
+        }
     }
 }
 
 TEST(Record, TellsHowEachCardWasPlayed) {
     const auto line = [](AttackerPlayed played) {
-        return tellRecord({Drawn{2, 1, 2, 1, GeneralSide::attacker}, played}).at(1);
+        return tellRecord({Drawn{2, 1, 2, 1, GeneralSide::attacker, {}, {}}, played}).at(1);
     };
     const struct {
         AttackerPlayed played;
@@ -282,9 +316,75 @@ TEST(Record, TellsHowEachCardWasPlayed) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(line(c.played), c.line);
-    EXPECT_EQ(tellRecord({Drawn{1, 6, 1, 0, GeneralSide::none}}).at(0),
+    EXPECT_EQ(tellRecord({Drawn{1, 6, 1, 0, GeneralSide::none, {}, {}}}).at(0),
               "Drawn: attacker 1 card, rating 6; defender 1 card, rating 0; Tarvello is with "
               "neither side.");
+}
+
+TEST(Record, TellsWhatTheAttackersDieDecided) {
+    const struct {
+        double roll;
+        Card card;
+        Keep outcome;
+        std::string line;
+    } cases[] = {
+        {2.5, Probe, Keep::keeps,
+         "The attacker rolls 2.50 against his rating 3: he keeps the initiative; the defender "
+         "must now match Probe."},
+        {4.5, Probe, Keep::fails,
+         "The attacker rolls 4.50 against his rating 3: the defender need not match Probe; the "
+         "attacker picks his next card."},
+        {5.5, Envelopment, Keep::envelopment,
+         "The attacker rolls 5.50 against his rating 3; his Envelopment keeps the initiative: the "
+         "defender must now match it."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Teller(true).tell(AttackerRoll{c.roll, 3, c.card, c.outcome}),
+                  std::vector<std::string>{c.line});
+}
+
+TEST(Record, APickIsHeardStepByStepWithoutTheDice) {
+    // Each step that changes a hand or the initiative, in order; the window adds the caption.
+    const struct {
+        const char* name;
+        Hand_ attacker, defender;
+        Card pick;
+        std::vector<double> dice;
+        std::vector<std::string> heard;
+    } cases[] = {
+        {"a plain match",
+         {FrontalAssault, FrontalAssault},
+         {FrontalAssault},
+         FrontalAssault,
+         {face(6), rollOf(1)},
+         {"The defender matches Frontal Assault with his Frontal Assault."}},
+        {"kept twice, a Reserve matching twice, a counter-play answered by the general",
+         {FrontalAssault, Probe, Probe},
+         {FlankLeft, Reserve, Reserve},
+         Probe,
+         {face(6), rollOf(2), face(1), face(1), rollOf(2), rollOf(1)},
+         {"The defender matches Probe with a Reserve.",
+          "The attacker keeps the initiative; the defender must now match Probe.",
+          "The defender matches Probe with a Reserve.", "The defender plays Flank Left.",
+          "The attacker answers Flank Left with Tarvello's Probe.",
+          "The attacker keeps the initiative; the defender must now match Probe."}},
+    };
+    for (const auto& c : cases) {
+        Table t;
+        t.attacker(c.attacker);
+        t.defender(c.defender);
+        t.battle.generalSide = side::a;
+        t.battle.attackerTactical = 3;
+        t.battle.defenderTactical = 3;
+        // An earlier pick, which is not heard again.
+        t.battle.record = {AttackerPlayed{1, FlankRight, FlankRight, {}, {}},
+                           SlotTested{1, FlankRight, FlankRight, SlotTest::matched}};
+        t.random.add(c.dice);
+        t.play(c.pick);
+        EXPECT_EQ(t.random.drawn, static_cast<int>(c.dice.size())) << c.name;
+        for (const bool shown : {true, false})
+            EXPECT_EQ(heardOfPick(t.battle.record, 2, shown), c.heard) << c.name;
+    }
 }
 
 TEST(Record, TellsWhyTheAttackersDieDecidesNothing) {
@@ -387,7 +487,72 @@ std::optional<Ending> endingInCaption(const std::string& caption) {
         return Ending::attackerCannotMatch;
     return std::nullopt;
 }
+
+// Random answers to the draw's questions, the same for each of `questions`.
+void answerADraw(std::mt19937_64& choices, std::initializer_list<ScriptedQuestions*> questions) {
+    const std::vector<std::string> entries = {
+        std::to_string(1 + choices() % 20), std::to_string(1 + choices() % 6),
+        std::to_string(1 + choices() % 20), std::to_string(choices() % 7)};
+    const bool withAttacker = choices() % 3 == 0, withDefender = choices() % 2 == 0;
+    for (auto* q : questions) {
+        q->entries.assign(entries.begin(), entries.end());
+        q->answers = {withAttacker, withDefender};
+    }
+}
+
+// What the attacker sees of a record: the defender's hand as dealt, the slots of his hand and
+// every slot that did not match are wiped out, and each scan of his hand keeps one step only,
+// the match if there was one.
+Record publicPlay(const Record& record) {
+    Record seen;
+    for (const Step& s : record) {
+        if (const auto* d = std::get_if<Drawn>(&s)) {
+            Drawn drawn = *d;
+            drawn.defenderHand.clear();
+            seen.push_back(drawn);
+        } else if (const auto* t = std::get_if<SlotTested>(&s)) {
+            const bool matched =
+                t->result == SlotTest::matched || t->result == SlotTest::generalsProbe;
+            SlotTested wiped{0, matched ? t->card : Card::none, t->against,
+                             matched ? t->result : SlotTest::differs};
+            if (std::holds_alternative<SlotTested>(seen.back()))
+                seen.back() = wiped; // the same scan
+            else
+                seen.push_back(wiped);
+        } else {
+            seen.push_back(s);
+        }
+    }
+    return seen;
+}
 } // namespace
+
+TEST(Record, TheHiddenHandIsToldNoMoreThanThePlayShows) {
+    // Seeded battles, random picks: after every pick the log told with the hand hidden is the
+    // same as the log of the public play alone; with the hand shown it tells more.
+    std::mt19937_64 choices(2027);
+    int toldMore = 0;
+    for (int battle = 0; battle < 1000; ++battle) {
+        Cards cards;
+        Dice dice(choices());
+        ScriptedQuestions questions;
+        CountingPursuit pursuit;
+        Battle b(cards, dice, questions, pursuit);
+        b.buildDeck();
+        answerADraw(choices, {&questions});
+        b.menDraw_Click();
+        while (b.cmbAttacker.enabled && b.cmbAttacker.count() > 0) {
+            b.frame1 = reserveWays[choices() % reserveWays.size()].option;
+            b.tarvelloOption = probeWays[choices() % probeWays.size()].option;
+            b.cmbAttacker.currentIndex = static_cast<int>(choices() % b.cmbAttacker.count());
+            b.cmbAttacker_Click();
+            const Record seen = publicPlay(b.record);
+            ASSERT_EQ(tellRecord(b.record, false), tellRecord(seen, false)) << "battle " << battle;
+            toldMore += tellRecord(b.record, true) != tellRecord(seen, true);
+        }
+    }
+    EXPECT_GT(toldMore, 0);
+}
 
 TEST(Record, NeverDisagreesWithTheCaptions) {
     // Seeded battles with random picks and options, played on until the list is disabled or
@@ -406,14 +571,7 @@ TEST(Record, NeverDisagreesWithTheCaptions) {
         twin.keepRecord = false;
         b.buildDeck();
         twin.buildDeck();
-        const std::vector<std::string> entries = {
-            std::to_string(1 + choices() % 20), std::to_string(1 + choices() % 6),
-            std::to_string(1 + choices() % 20), std::to_string(choices() % 7)};
-        const bool withAttacker = choices() % 3 == 0, withDefender = choices() % 2 == 0;
-        for (auto* q : {&questions, &twinQuestions}) {
-            q->entries.assign(entries.begin(), entries.end());
-            q->answers = {withAttacker, withDefender};
-        }
+        answerADraw(choices, {&questions, &twinQuestions});
         b.menDraw_Click();
         twin.menDraw_Click();
         std::optional<Ending> first;
@@ -449,6 +607,10 @@ TEST(Record, NeverDisagreesWithTheCaptions) {
             ASSERT_EQ(twin.cmbAttacker.items(), b.cmbAttacker.items());
             ASSERT_EQ(twin.generalSide, b.generalSide);
             ASSERT_EQ(twinPursuit.shown, pursuit.shown);
+            // Unrecorded, the rules take shortcuts over the slots that cannot answer: the
+            // whole state comes out the same all the same.
+            ASSERT_TRUE(static_cast<const BattleState&>(twin) == b) << "seed " << seed;
+            ASSERT_TRUE(twinCards == cards) << "seed " << seed;
         }
         ASSERT_TRUE(twin.record.empty());
         ASSERT_EQ(twin.lblCard.caption, "");

@@ -162,7 +162,11 @@ TEST_F(AccessibilityTest, EveryResultIsANoticeOfItsWindow) {
     from = told.size();
     pickInOpenedList();
     EXPECT_EQ(cards.roundNumber, 1);
-    EXPECT_TRUE(announced(from, "Round   1 Card Frontal Assault matched play again", &window, list))
+    // The defender's match, then the caption, which names only the card.
+    EXPECT_TRUE(announced(from,
+                          "The defender matches Frontal Assault with his Frontal Assault.\n"
+                          "Round   1 Card Frontal Assault matched play again",
+                          &window, list))
         << "a pick";
 
     // The battle's end: the focus moves to the pursuit window, and the result is shown there.
@@ -422,6 +426,19 @@ TEST_P(CaptionTest, CaptionsAreReadAsTheirLinesAndNotWhileEmpty) {
     EXPECT_TRUE(label->accessibleName().isEmpty());
     EXPECT_EQ(spoken(label)->text(QAccessible::Name), c.name);
     EXPECT_EQ(spoken(label)->state().invisible, c.name.isEmpty());
+}
+
+TEST_F(AccessibilityTest, TheHiddenHandIsNotThereToBeRead) {
+    // Assistive technology reaches hidden controls too: hidden, the label holds no card.
+    battle.lblDefenderHand.caption = "\rProbe\rReserve";
+    window.menHide_Click();
+    auto* label = child<QLabel>("lblDefenderHand");
+    EXPECT_EQ(label->text(), "");
+    EXPECT_EQ(spoken(label)->text(QAccessible::Name), "");
+    window.menDef_Click();
+    EXPECT_EQ(spoken(label)->text(QAccessible::Name), "Probe\nReserve");
+    window.menHide_Click();
+    EXPECT_EQ(spoken(label)->text(QAccessible::Name), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -4,12 +4,15 @@
 It listens for notifications that show, as a screen reader does, and drives the program as
 assistive technology and the keyboard would: the portrait's press action draws a battle of one
 card a side, the prompts are answered through their fields and buttons, a card is picked from
-the opened list by keys, Pursue is pressed twice, and Play > Clear throws the battle away.
-After each step the expected text must arrive as a notification of the window it belongs to,
-with the focus left on a control there and no control's description changed; after Clear no
+the opened list by keys, Pursue is pressed twice, the battle log is opened by its menu item's
+press action and read a step an item, the log and the odds panel must refuse every edit asked
+of them, and Copy must copy the log as written; and Play > Clear throws the battle away. After
+each step the expected text must arrive as a notification of the window it belongs to, with the
+focus left on a control there and no control's description changed; after Clear no
 notification names a result any longer. Every wait is bounded; a failure ends it with status 1
 and says which step it was.
 """
+import os
 import subprocess
 import sys
 import time
@@ -311,6 +314,116 @@ for press_number in (1, 2):
                 text.split("\n")[1].startswith("Loser loses "))
 
     spoken("Pursue, press %d" % press_number, results, "Pursuit")
+
+# The battle log, opened by its menu item's press action: one list item a step, each named by
+# the whole step, and nothing there offers editable text to assistive technology.
+log_item = wait_for("the Battle Log item",
+                    lambda: find(window("Verdalia"), Atspi.Role.MENU_ITEM, "Battle Log", False))
+press(log_item, "Battle Log")
+steps = wait_for("the log's steps", lambda: find(window("Battle Log") or program(),
+                                                 Atspi.Role.LIST, "Battle log"))
+items = wait_for("the log's steps told", lambda: [steps.get_child_at_index(i)
+                                                  for i in range(steps.get_child_count())])
+names = [item.get_name() for item in items]
+pursued = [name for name in names if name.startswith("Pursue, the loser's force 1-4 CUs: ")]
+if not names or not names[0].startswith("Drawn: attacker 1 card") or len(pursued) != 2 or \
+        names[-2:] != pursued:
+    fail("the log's steps", "not one item a step: %s" % names)
+for node in [steps] + items:
+    if "EditableText" in node.get_interfaces() or \
+            states(node).contains(Atspi.StateType.EDITABLE):
+        fail("the log's steps", "%s offers editable text" % node.get_name())
+
+print("atspi: the log is read a step an item, and offers nothing to edit")
+
+# A record no one can rewrite: the battle log and the odds panel, opened through their menu
+# items, offer no editing, and every edit asked for anyway (as a script would, without asking
+# what the object offers) leaves the text as the program wrote it. Copy then copies that text.
+FORGED = "The defender surrenders.\n"
+
+
+def menu_item(name):
+    return wait_for("the menu item %s" % name, lambda: (
+        find(window("Verdalia"), Atspi.Role.MENU_ITEM, name, False) or
+        find(window("Verdalia"), Atspi.Role.CHECK_MENU_ITEM, name, False)))
+
+
+def text_of(node):
+    """What the program wrote in `node`: its text, or, in a list, its items' names a line each."""
+    node.clear_cache()
+    if node.get_text_iface() is None:
+        return "\n".join(node.get_child_at_index(i).get_name()
+                         for i in range(node.get_child_count()))
+    return Atspi.Text.get_text(node, 0, Atspi.Text.get_character_count(node))
+
+
+def count_of(node):
+    return len(text_of(node))
+
+
+EDITS = (
+    ("set text", lambda node: Atspi.EditableText.set_text_contents(node, FORGED)),
+    ("insert text", lambda node: Atspi.EditableText.insert_text(node, 0, FORGED, len(FORGED))),
+    ("insert text at the end", lambda node: Atspi.EditableText.insert_text(
+        node, count_of(node), FORGED, len(FORGED))),
+    ("delete text", lambda node: Atspi.EditableText.delete_text(node, 0, 5)),
+    ("cut text", lambda node: Atspi.EditableText.cut_text(node, 0, 5)),
+)
+
+
+def unwritable(node, step):
+    written = text_of(node)
+    if not written:
+        fail(step, "no text to keep")
+    if node.get_editable_text_iface() is not None:
+        fail(step, "offers editing")
+    for name, edit in EDITS:
+        try:
+            answer = "answered %s" % edit(node)
+        except GLib.Error as error:
+            answer = "refused (%s)" % error.message.split(":")[-1].strip()
+        if program() is None:
+            fail("%s, %s" % (step, name), "the program left the bus")
+        now = text_of(node)
+        if now != written:
+            fail("%s, %s" % (step, name), "the text became \"%s\"" % now.replace("\n", " | "))
+        print("atspi: %s, %s: %s, the text unchanged" % (step, name, answer))
+    return written
+
+
+press(menu_item("Battle Log"), "the log's menu item")
+log = wait_for("the log window", lambda: window("Battle Log"))
+log_text = wait_for("the log's text", lambda: (find(log, Atspi.Role.TEXT, "Battle log") or
+                                              find(log, Atspi.Role.LIST, "Battle log")))
+written = unwritable(log_text, "the log")
+
+press(menu_item("Show Odds"), "the odds' menu item")
+odds = wait_for("the odds panel", lambda: find(window("Verdalia"), Atspi.Role.TEXT, "Odds"))
+wait_for("the odds panel's text", lambda: text_of(odds))
+unwritable(odds, "the odds panel")
+
+# Copy through the clipboard as another program reads it (no bridge of its own on the bus).
+os.environ["NO_AT_BRIDGE"] = "1"
+gi.require_version("Gtk", "3.0")
+from gi.repository import Gdk, Gtk  # noqa: E402
+
+clipboard = Gtk.Clipboard.get(Gdk.SELECTION_CLIPBOARD)
+clipboard.set_text(FORGED, -1)
+clipboard.store()
+press(wait_for("Copy", lambda: find(window("Battle Log"), Atspi.Role.PUSH_BUTTON, "Copy")), "Copy")
+
+
+def copied():
+    while Gtk.events_pending():
+        Gtk.main_iteration()
+    text = clipboard.wait_for_text()
+    return text if text and text != FORGED else None
+
+
+text = wait_for("the copied log", copied)
+if text.rstrip("\n") != written.rstrip("\n"):
+    fail("the copied log", "copied \"%s\"" % text.replace("\n", " | "))
+print("atspi: Copy copied the log as the program wrote it")
 
 
 # Play > Clear throws the battle away: no notification on the bus names a result of it any

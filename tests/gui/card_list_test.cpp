@@ -4,6 +4,8 @@
 #include "battle/fmTarvello.h"
 #include "pursuit/fmPursuit.h"
 #include "tests/core/fakes.h"
+#include "tests/gui/dialogs.h"
+#include "tests/gui/program.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -12,6 +14,7 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <vector>
 
@@ -182,5 +185,43 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"F4Again", {key(Qt::Key_Down), key(Qt::Key_F4)}, -1, ""},
         Row{"SpaceInTheList", {key(Qt::Key_Down), key(Qt::Key_Space)}, 0, ""}),
     [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+
+// On Wayland the opened list has no keyboard of its own: the compositor gives each key to the
+// main window, and the toolkit passes it on to the opened list. The key that plays a card must
+// go no further, or it reaches the control the pick left the focus on: after a lost battle the
+// head, which draws again.
+class KeysThroughTheWindow : public ProgramTest {
+  protected:
+    KeysThroughTheWindow() : ProgramTest(Wait::active) {}
+};
+
+TEST_F(KeysThroughTheWindow, TheKeyThatPlaysACardGoesNoFurther) {
+    // Two Frontal Assaults against an Envelopment and a Frontal Assault, neither side keeping
+    // the initiative: the first pick is matched, the second loses the battle.
+    random.add(bringToTop({1, 2, 40}));
+    random.add({face(6), face(6), face(6)});
+    Dialogs dialogs({"2", "1", "2", "1", "<no>", "<no>"});
+    window.menDraw_Click();
+    ASSERT_TRUE(dialogs.allAnswered());
+    auto* list = child<QComboBox>("cmbAttacker");
+    ASSERT_EQ(list->count(), 2);
+
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {{Qt::Key_Enter, Qt::KeypadModifier},
+                                                              {Qt::Key_Return, Qt::NoModifier}};
+    for (const auto& [key, modifiers] : keys) {
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(list->view()->isVisible());
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+            QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
+                window.windowHandle(), type, key, modifiers, QStringLiteral("\r"));
+        EXPECT_FALSE(list->view()->isVisible());
+    }
+    EXPECT_EQ(child<QLabel>("lblCard")->text(), "No more cards to play, Attacker loses");
+    EXPECT_EQ(QApplication::focusWidget(), child("picHead"));
+    EXPECT_EQ(dialogs.seen().size(), 6u); // no second draw
+}
 
 } // namespace

@@ -284,7 +284,7 @@ TEST(LogFocus, TheTextAndTheButtonsAreMarked) {
     log.follow({"Round 1: the attacker plays Flank Left."});
     log.showLog();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&log));
-    auto* text = log.findChild<QWidget*>("txtLog");
+    auto* text = log.findChild<QWidget*>("lstLog");
     auto* copy = log.findChild<QWidget*>("cmdCopy");
     auto* close = log.findChild<QWidget*>("cmdClose");
     expectMarked(text, copy, "log-text");

@@ -269,11 +269,11 @@ TEST_F(KeyboardTest, EveryMenuItemsKeyRunsIt) {
          {"list Frontal Assault", "{Return}"},
          // The log opens with its text in hand; Escape hides it.
          {"cmbAttacker", "{Ctrl+L}"},
-         {"txtLog", "{Escape}"},
+         {"lstLog", "{Escape}"},
          // The keys work from the program's other windows too.
          {"cmbAttacker", "{F1}"},
          {"cmdClose", "{Ctrl+L}"},
-         {"txtLog", "{Escape}"},
+         {"lstLog", "{Escape}"},
          {"cmbAttacker", "{Ctrl+O}"},
          // The hands of the battle just fought, at once.
          {"cmbAttacker", "{Ctrl+R}"},

@@ -1,6 +1,7 @@
 // The battle log on the offscreen platform, on a 1024 x 768 screen: the window on its own (its
-// text appended and never rewritten, the cursor left where the user put it, copying), and the
-// log of the main window's battles, opened from the Play menu.
+// steps appended, each one item however wrapped, the current step left where the user put it,
+// copying), and the log of the main window's battles, opened from the Play menu.
+#include "app/announce.h"
 #include "app/look.h"
 #include "battle/fmLog.h"
 #include "battle/fmTarvello.h"
@@ -15,15 +16,14 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextBlock>
-#include <QTextLayout>
 #include <QWindow>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/qpa/qplatformaccessibility.h>
@@ -37,216 +37,356 @@ void PrintTo(const QStringList& lines, std::ostream* os) {
 
 namespace {
 
-QPlainTextEdit* textOf(QWidget* log) {
-    return log->findChild<QPlainTextEdit*>(QStringLiteral("txtLog"));
+QListWidget* stepsOf(QWidget* log) {
+    return log->findChild<QListWidget*>(QStringLiteral("lstLog"));
 }
 
-// Every change of the log's document, as (position, removed, added).
+QStringList itemsOf(QWidget* log) {
+    QStringList items;
+    for (int row = 0; row < stepsOf(log)->count(); ++row)
+        items << stepsOf(log)->item(row)->text();
+    return items;
+}
+
+// Every change of the log's steps: rows inserted and removed (first, last), rows told anew.
 struct Changes {
-    explicit Changes(QPlainTextEdit* text) {
-        QObject::connect(text->document(), &QTextDocument::contentsChange, text,
-                         [this](int at, int removed, int added) {
-                             seen.push_back({at, removed, added});
+    explicit Changes(QListWidget* steps) {
+        QAbstractItemModel* model = steps->model();
+        QObject::connect(model, &QAbstractItemModel::rowsInserted, steps,
+                         [this](const QModelIndex&, int first, int last) {
+                             inserted.push_back({first, last});
+                         });
+        QObject::connect(model, &QAbstractItemModel::rowsRemoved, steps,
+                         [this](const QModelIndex&, int first, int last) {
+                             removed.push_back({first, last});
+                         });
+        QObject::connect(model, &QAbstractItemModel::dataChanged, steps,
+                         [this](const QModelIndex& from, const QModelIndex& to) {
+                             for (int row = from.row(); row <= to.row(); ++row)
+                                 retold.push_back(row);
                          });
     }
-    struct Change {
-        int at, removed, added;
-    };
-    std::vector<Change> seen;
+    std::vector<std::pair<int, int>> inserted, removed;
+    std::vector<int> retold;
 };
 
-TEST(LogWindow, NewLinesAreAppendedAndWhatWasShownStaysUntouched) {
+TEST(LogWindow, NewStepsAreAppendedAndWhatWasShownStaysUntouched) {
     fmLog log;
     log.showLog();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&log));
-    QPlainTextEdit* text = textOf(&log);
-    ASSERT_NE(text, nullptr);
-    EXPECT_EQ(QApplication::focusWidget(), text);
+    QListWidget* steps = stepsOf(&log);
+    ASSERT_NE(steps, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), steps);
 
     log.follow({"one", "two"});
-    EXPECT_EQ(log.text(), "one\ntwo");
-    EXPECT_EQ(text->document()->blockCount(), 2);
+    EXPECT_EQ(log.text(), "one\ntwo\n");
+    EXPECT_EQ(itemsOf(&log), (QStringList{"one", "two"}));
 
-    // The user puts the cursor in the first line and selects part of it; then two more lines
-    // come in, and one more.
-    QTextCursor cursor(text->document());
-    cursor.setPosition(1);
-    cursor.setPosition(3, QTextCursor::KeepAnchor);
-    text->setTextCursor(cursor);
-    Changes changes(text);
+    // The user goes to the first step; then two more come in, and one more.
+    QTest::keyClick(steps, Qt::Key_Home);
+    ASSERT_EQ(steps->currentRow(), 0);
+    Changes changes(steps);
     log.follow({"one", "two", "three", "four"});
     log.follow({"one", "two", "three", "four"}); // nothing new: nothing happens
     log.follow({"one", "two", "three", "four", "five"});
-    EXPECT_EQ(log.text(), "one\ntwo\nthree\nfour\nfive");
-    EXPECT_EQ(text->document()->blockCount(), 5);
-    ASSERT_EQ(changes.seen.size(), 2u);
-    for (const auto& c : changes.seen)
-        EXPECT_EQ(c.removed, 0);
-    EXPECT_EQ(changes.seen[0].at, 7);  // after "one\ntwo"
-    EXPECT_EQ(changes.seen[1].at, 18); // after "...four"
-    EXPECT_EQ(text->textCursor().anchor(), 1);
-    EXPECT_EQ(text->textCursor().position(), 3);
+    EXPECT_EQ(log.text(), "one\ntwo\nthree\nfour\nfive\n");
+    EXPECT_EQ(changes.inserted, (std::vector<std::pair<int, int>>{{2, 3}, {4, 4}}));
+    EXPECT_TRUE(changes.removed.empty());
+    EXPECT_TRUE(changes.retold.empty());
+    EXPECT_EQ(steps->currentRow(), 0);
+    EXPECT_EQ(steps->selectedItems(), QList<QListWidgetItem*>{steps->item(0)});
 
-    // Left at the very end, the cursor stays there too, before the lines that come in.
-    cursor.movePosition(QTextCursor::End);
-    text->setTextCursor(cursor);
-    const int end = cursor.position();
+    // Left on the newest step, the user stays there too, before the steps that come in.
+    QTest::keyClick(steps, Qt::Key_End);
     log.follow({"one", "two", "three", "four", "five", "six"});
-    EXPECT_EQ(text->textCursor().position(), end);
-    EXPECT_FALSE(text->textCursor().hasSelection());
-    // So does a selection made backwards from the end.
-    QTest::keyClick(text, Qt::Key_Up, Qt::ShiftModifier);
-    const QTextCursor selected = text->textCursor();
-    ASSERT_TRUE(selected.hasSelection());
-    log.follow({"one", "two", "three", "four", "five", "six", "seven"});
-    EXPECT_EQ(text->textCursor().anchor(), selected.anchor());
-    EXPECT_EQ(text->textCursor().position(), selected.position());
-    // After a fresh start, too.
-    log.follow({"new"});
-    text->moveCursor(QTextCursor::End);
-    log.follow({"new", "more"});
-    EXPECT_EQ(text->textCursor().position(), 3);
+    EXPECT_EQ(steps->currentRow(), 4);
 }
 
-// What assistive technology is told of the log's text.
-struct Told {
-    QAccessible::Event type;
-    QString text;
-};
-std::vector<Told> told;
+// What assistive technology is told of the log's steps.
+std::vector<QAccessible::Event> told;
+std::vector<int> focusedChildren; // the child of each focus event, -1 for the list itself
 QObject* watched = nullptr;
 
-void recordTextEvents(QAccessibleEvent* event) {
+void recordEvents(QAccessibleEvent* event) {
     if (!watched || event->object() != watched)
         return;
-    QString text;
-    if (event->type() == QAccessible::TextInserted)
-        text = static_cast<QAccessibleTextInsertEvent*>(event)->textInserted();
-    told.push_back({event->type(), text});
+    told.push_back(event->type());
+    if (event->type() == QAccessible::Focus)
+        focusedChildren.push_back(event->child());
+    if (event->type() == QAccessible::TableModelChanged) {
+        const auto* change = static_cast<QAccessibleTableModelChangeEvent*>(event);
+        if (change->modelChangeType() != QAccessibleTableModelChangeEvent::RowsInserted)
+            told.push_back(QAccessible::InvalidEvent); // anything but an insertion fails
+    }
 }
 
-TEST(LogWindow, AScreenReaderIsToldTheNewLinesOnlyAndTheCaretStays) {
+TEST(LogWindow, AScreenReaderIsToldTheNewStepsOnlyAndTheCurrentStepStays) {
     fmLog log;
+    log.follow({"one"});
     log.showLog();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&log));
     ASSERT_TRUE(QAccessible::isActive());
-    log.follow({"one"});
-    textOf(&log)->moveCursor(QTextCursor::End); // where an insertion would carry it along
     told.clear();
-    watched = textOf(&log);
+    watched = stepsOf(&log);
     log.follow({"one", "two", "three"});
     log.follow({"one", "two", "three"});
     log.follow({"one", "two", "three", "four"});
     watched = nullptr;
-    const QChar next(QChar::ParagraphSeparator);
-    // A caret left at the very end stands where the insertion goes: the insertion drags the
-    // selection's anchor along, and it is put back at once, which is told as two selection
-    // changes that add up to none. Neither the caret nor the earlier text is told as changed.
-    std::erase_if(told, [](const Told& t) { return t.type == QAccessible::TextSelectionChanged; });
-    ASSERT_EQ(told.size(), 2u);
-    EXPECT_EQ(told[0].type, QAccessible::TextInserted);
-    EXPECT_EQ(told[0].text, QString(next) + "two" + next + "three");
-    EXPECT_EQ(told[1].type, QAccessible::TextInserted);
-    EXPECT_EQ(told[1].text, QString(next) + "four");
-    EXPECT_EQ(textOf(&log)->textCursor().position(), 3);
-    EXPECT_FALSE(textOf(&log)->textCursor().hasSelection());
+    // Two insertions; no step read again, no focus or selection moved.
+    EXPECT_EQ(told, (std::vector<QAccessible::Event>{QAccessible::TableModelChanged,
+                                                     QAccessible::TableModelChanged}));
+    EXPECT_EQ(stepsOf(&log)->currentRow(), 0);
+}
+
+TEST(LogWindow, EachStepIsOneItemWrappedWholeHoweverTheWindowIsSized) {
+    fmLog log;
+    const std::string long_ =
+        "The attacker rolls 3.50 against his rating 2: it decides nothing, as his card and the "
+        "defender's are both Probe.";
+    log.follow({"Round 1: the attacker plays Flank Left.", long_, "short"});
+    log.showLog();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&log));
+    QListWidget* steps = stepsOf(&log);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(steps);
+    ASSERT_NE(list, nullptr);
+    const int line = QFontMetrics(steps->font()).lineSpacing();
+    for (const int width : {280, 480, 900}) {
+        log.resize(width, 400);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return steps->viewport()->width() < width &&
+                       steps->visualItemRect(steps->item(1)).width() <= steps->viewport()->width();
+            },
+            5000))
+            << width;
+        const QRect wrapped = steps->visualItemRect(steps->item(1));
+        // At 280 and 480 the long step takes two lines or more, at 900 one; always one item.
+        EXPECT_EQ(wrapped.height() >= 2 * line, width < 900) << width;
+        EXPECT_GE(steps->visualItemRect(steps->item(2)).top(), wrapped.bottom()) << width;
+        // The screen reader reads the whole step as one list item, whatever the width.
+        ASSERT_EQ(list->childCount(), 3) << width;
+        QAccessibleInterface* item = list->child(1);
+        EXPECT_EQ(item->role(), QAccessible::ListItem);
+        EXPECT_EQ(item->text(QAccessible::Name), QString::fromStdString(long_)) << width;
+    }
 }
 
 TEST(LogWindow, EveryOtherStepStandsOnABandAcrossAllItsLines) {
     fmLog log;
+    log.resize(300, 400);
     log.showLog();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&log));
-    QPlainTextEdit* text = textOf(&log);
-    const std::string wrapped(200, 'w');
-    log.follow({"first", "second " + wrapped, "third", "fourth"});
-    const QImage shown = text->viewport()->grab().toImage();
-    const QColor base = shown.pixelColor(shown.width() - 3, shown.height() - 3); // below the text
-    // At the far right of each line of each step, where no letter stands.
-    for (QTextBlock b = text->document()->firstBlock(); b.isValid(); b = b.next()) {
-        const bool banded = b.blockNumber() % 2 == 1;
-        ASSERT_GE(b.layout()->lineCount(), b.blockNumber() == 1 ? 2 : 1);
-        for (int i = 0; i < b.layout()->lineCount(); ++i) {
-            QTextCursor start(b);
-            start.setPosition(b.position() + b.layout()->lineAt(i).textStart());
-            const int y = text->cursorRect(start).center().y();
-            const QColor at = shown.pixelColor(shown.width() - 3, y);
-            EXPECT_EQ(at != base, banded) << "step " << b.blockNumber() << ", line " << i;
-        }
+    QListWidget* steps = stepsOf(&log);
+    const std::string wrapped(60, 'w');
+    log.follow({"first", "second " + wrapped + " " + wrapped, "third", "fourth"});
+    const QImage shown = steps->viewport()->grab().toImage();
+    const QColor base = shown.pixelColor(shown.width() - 3, shown.height() - 3); // below them
+    const int line = QFontMetrics(steps->font()).lineSpacing();
+    ASSERT_GE(steps->visualItemRect(steps->item(1)).height(), 2 * line);
+    // At the far right of each step, at its top and its bottom, where no letter stands.
+    for (int row = 0; row < steps->count(); ++row) {
+        const QRect at = steps->visualItemRect(steps->item(row));
+        for (const int y : {at.top() + 2, at.bottom() - 2})
+            EXPECT_EQ(shown.pixelColor(shown.width() - 3, y) != base, row % 2 == 1)
+                << "step " << row << ", y " << y;
     }
 }
 
-TEST(LogWindow, ATellingThatNoLongerBeginsWithTheLinesShownStartsAfresh) {
+TEST(LogWindow, StepsToldAnewChangeWhereTheyStand) {
     fmLog log;
     log.follow({"one", "two"});
     log.follow({});
     EXPECT_EQ(log.text(), "");
-    log.follow({"one", "two"});
-    log.follow({"one", "other", "three"});
-    EXPECT_EQ(log.text(), "one\nother\nthree");
+    EXPECT_EQ(stepsOf(&log)->count(), 0);
+    log.follow({"one", "two", "three"});
+    stepsOf(&log)->setCurrentRow(2);
+    Changes changes(stepsOf(&log));
+    log.follow({"one", "other", "three", "four"});
+    EXPECT_EQ(log.text(), "one\nother\nthree\nfour\n");
+    EXPECT_EQ(changes.retold, std::vector<int>{1});
+    EXPECT_EQ(stepsOf(&log)->currentRow(), 2);
     log.follow({"new"});
-    EXPECT_EQ(log.text(), "new");
-    EXPECT_EQ(textOf(&log)->document()->blockCount(), 1);
+    EXPECT_EQ(itemsOf(&log), QStringList{"new"});
 }
 
-TEST(LogWindow, TheTextIsReadOnlySelectableAndInTheProgramsFace) {
+TEST(LogWindow, TheStepsAreReadOnlySelectableAndInTheProgramsFace) {
     fmLog log;
+    log.follow({"Round 1 one", "Round 2 two"});
     log.show();
-    QPlainTextEdit* text = textOf(&log);
+    QListWidget* steps = stepsOf(&log);
     EXPECT_EQ(log.windowTitle(), "Battle Log");
     EXPECT_EQ(log.parent(), nullptr);
     EXPECT_FALSE(log.isModal());
     EXPECT_FALSE(log.testAttribute(Qt::WA_QuitOnClose));
     EXPECT_EQ(log.palette().color(QPalette::Window), tarvelloBlue());
-    EXPECT_TRUE(text->isReadOnly());
-    EXPECT_EQ(text->textInteractionFlags(),
-              Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
-    for (QWidget* w : {static_cast<QWidget*>(text), log.findChild<QWidget*>("cmdCopy"),
+    EXPECT_EQ(steps->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(steps->selectionMode(), QAbstractItemView::ExtendedSelection);
+    for (QWidget* w : {static_cast<QWidget*>(steps), log.findChild<QWidget*>("cmdCopy"),
                        log.findChild<QWidget*>("cmdClose")}) {
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->font(), captionFont()) << w->objectName().toStdString();
     }
-    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(text);
+    // A window, not a dialog, whose labels a screen reader would read with every notice.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&log)->role(), QAccessible::Window);
+    // Nothing the program wrote can be changed, by the keyboard or through assistive technology.
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(steps);
     EXPECT_EQ(spoken->text(QAccessible::Name), "Battle log");
-    EXPECT_TRUE(spoken->state().readOnly);
-    // Tab leaves the text for Copy and Close, and comes back.
+    EXPECT_EQ(spoken->role(), QAccessible::List);
+    EXPECT_EQ(spoken->editableTextInterface(), nullptr);
+    for (int row = 0; row < steps->count(); ++row) {
+        EXPECT_FALSE(steps->item(row)->flags() & Qt::ItemIsEditable);
+        QAccessibleInterface* item = spoken->child(row);
+        EXPECT_EQ(item->editableTextInterface(), nullptr);
+        EXPECT_FALSE(item->state().editable);
+    }
+    // Tab leaves the steps for Copy and Close, and comes back.
     log.showLog();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&log));
-    const char* order[] = {"cmdCopy", "cmdClose", "txtLog"};
+    const char* order[] = {"cmdCopy", "cmdClose", "lstLog"};
     for (const char* name : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget()->objectName(), name);
     }
 }
 
-TEST(LogWindow, CopyCtrlShiftCAndCtrlAThenCtrlCCopyTheWholeLog) {
+TEST(LogWindow, OpensWithTheNewestStepCurrentAndInView) {
+    fmLog log;
+    std::vector<std::string> lines;
+    for (int i = 1; i <= 60; ++i)
+        lines.push_back("Round " + std::to_string(i) + ": the attacker plays Flank Left.");
+    log.follow(lines);
+    log.showLog();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&log));
+    QListWidget* steps = stepsOf(&log);
+    const auto newestShown = [&] {
+        return steps->currentRow() == steps->count() - 1 &&
+               steps->viewport()->rect().contains(steps->visualItemRect(steps->currentItem()));
+    };
+    EXPECT_TRUE(QTest::qWaitFor(newestShown, 5000));
+    // Coming back to the list, a screen reader is told its current step after the list.
+    auto* copy = log.findChild<QWidget*>("cmdCopy");
+    copy->setFocus(Qt::TabFocusReason);
+    focusedChildren.clear();
+    watched = steps;
+    steps->setFocus(Qt::TabFocusReason);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(steps);
+    const int current = list->indexOfChild(list->tableInterface()->cellAt(steps->currentRow(), 0));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !focusedChildren.empty() && focusedChildren.back() == current; }, 5000));
+    watched = nullptr;
+    EXPECT_EQ(focusedChildren.front(), -1);
+    // Read back to the start and closed; opened again after more steps, it is at the newest.
+    QTest::keyClick(steps, Qt::Key_Home);
+    log.cmdClose_Click();
+    lines.push_back("Round 61: the attacker plays Probe.");
+    log.follow(lines);
+    log.showLog();
+    EXPECT_TRUE(QTest::qWaitFor(newestShown, 5000));
+    EXPECT_EQ(steps->currentItem()->text(), "Round 61: the attacker plays Probe.");
+    // Selected alone, as the arrow keys select a step: Ctrl+C copies it, no other.
+    EXPECT_EQ(steps->selectedItems(), QList<QListWidgetItem*>{steps->currentItem()});
+}
+
+TEST(LogWindow, CopyCtrlShiftCAndCtrlAThenCtrlCCopyTheWholeLogAndSaySo) {
+    fmLog log;
+    log.follow({"Round 1 one", "Round 2 two", "Round 3 three"});
+    log.showLog();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&log));
+    QListWidget* steps = stepsOf(&log);
+    auto* said = log.findChild<QLabel*>("lblCopied");
+    ASSERT_NE(said, nullptr);
+    const QString whole = QStringLiteral("Round 1 one\nRound 2 two\nRound 3 three\n");
+    const struct {
+        const char* name;
+        std::function<void()> copy;
+        QString copied, says;
+    } ways[] = {
+        {"Copy", [&] { QTest::mouseClick(log.findChild<QPushButton*>("cmdCopy"), Qt::LeftButton); },
+         whole, "The whole log is copied."},
+        {"Ctrl+Shift+C",
+         [&] { QTest::keyClick(steps, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier); }, whole,
+         "The whole log is copied."},
+        {"Ctrl+A, Ctrl+C",
+         [&] {
+             QTest::keyClick(steps, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClick(steps, Qt::Key_C, Qt::ControlModifier);
+         },
+         whole, "3 steps are copied."},
+        {"the first step, by the arrow keys",
+         [&] {
+             QTest::keyClick(steps, Qt::Key_Home);
+             QTest::keyClick(steps, Qt::Key_C, Qt::ControlModifier);
+         },
+         "Round 1 one\n", "1 step is copied."},
+        {"the list's own menu: Select All, then Copy",
+         [&] {
+             const auto menu = steps->actions();
+             ASSERT_EQ(menu.size(), 2);
+             EXPECT_EQ(menu[0]->text(), "Copy");
+             EXPECT_EQ(menu[0]->shortcut(), QKeySequence(QKeySequence::Copy));
+             EXPECT_EQ(menu[1]->text(), "Select All");
+             EXPECT_EQ(steps->contextMenuPolicy(), Qt::ActionsContextMenu);
+             QTest::keyClick(steps, Qt::Key_Home);
+             menu[1]->trigger();
+             menu[0]->trigger();
+         },
+         whole, "3 steps are copied."},
+        {"two steps, by Shift and the arrow keys",
+         [&] {
+             QTest::keyClick(steps, Qt::Key_Home);
+             QTest::keyClick(steps, Qt::Key_Down, Qt::ShiftModifier);
+             QTest::keyClick(steps, Qt::Key_C, Qt::ControlModifier);
+         },
+         "Round 1 one\nRound 2 two\n", "2 steps are copied."},
+    };
+    for (const auto& w : ways) {
+        QApplication::clipboard()->clear();
+        log.follow({"Round 1 one", "Round 2 two"}); // a change clears what was said
+        log.follow({"Round 1 one", "Round 2 two", "Round 3 three"});
+        EXPECT_EQ(said->text(), "") << w.name;
+        if (auto* notice = log.findChild<Notice*>())
+            notice->show(QString()); // the last copy's words are heard: a fresh notice follows
+        steps->setFocus();
+        w.copy();
+        EXPECT_EQ(QApplication::clipboard()->text(), w.copied) << w.name;
+        EXPECT_EQ(said->text(), w.says) << w.name;
+        // And to the screen reader, as a notice of the log window.
+        const auto notice = [&] {
+            return log.findChild<Notice*>() ? log.findChild<Notice*>()->text() : QString();
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return notice() == w.says; }, 5000))
+            << w.name << ": " << notice().toStdString();
+    }
+}
+
+TEST(LogWindow, ReturnInTheStepsCopiesNothingButPressesAFocusedButton) {
     fmLog log;
     log.follow({"Round 1 one", "Round 2 two"});
     log.showLog();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&log));
-    QPlainTextEdit* text = textOf(&log);
-    const QString whole = QStringLiteral("Round 1 one\nRound 2 two");
-    const std::pair<const char*, std::function<void()>> ways[] = {
-        {"Copy",
-         [&] { QTest::mouseClick(log.findChild<QPushButton*>("cmdCopy"), Qt::LeftButton); }},
-        {"Ctrl+Shift+C",
-         [&] { QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier); }},
-        {"Ctrl+A, Ctrl+C",
-         [&] {
-             QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
-             QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
-         }},
-    };
-    for (const auto& [name, copy] : ways) {
-        QApplication::clipboard()->clear();
-        text->setTextCursor(QTextCursor(text->document()));
-        copy();
-        EXPECT_EQ(QApplication::clipboard()->text(), whole) << name;
+    QListWidget* steps = stepsOf(&log);
+    auto* copy = log.findChild<QPushButton*>("cmdCopy");
+    QApplication::clipboard()->setText(QStringLiteral("the user's own"));
+    // Also after a visit to the buttons, which makes a dialog's button its default.
+    for (const bool visited : {false, true}) {
+        if (visited) {
+            copy->setFocus(Qt::TabFocusReason);
+            steps->setFocus(Qt::TabFocusReason);
+        }
+        for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
+            QTest::keyClick(steps, key);
+            EXPECT_EQ(QApplication::clipboard()->text(), "the user's own");
+            EXPECT_TRUE(log.isVisible());
+            EXPECT_FALSE(copy->isDefault());
+        }
     }
-    // Part of a line, selected by the keyboard.
-    text->setTextCursor(QTextCursor(text->document()));
-    QTest::keyClick(text, Qt::Key_End, Qt::ShiftModifier);
-    QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(QApplication::clipboard()->text(), "Round 1 one");
+    copy->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(copy, Qt::Key_Return);
+    EXPECT_EQ(QApplication::clipboard()->text(), "Round 1 one\nRound 2 two\n");
+    auto* close = log.findChild<QPushButton*>("cmdClose");
+    close->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(close, Qt::Key_Enter);
+    EXPECT_TRUE(log.isHidden());
 }
 
 TEST(LogWindow, StandsBesideTheMainWindowsControlsOnA1024By768Screen) {
@@ -323,8 +463,9 @@ TEST_F(BattleLogTest, BattleLogComesLastInThePlayMenuAndOpensOneWindow) {
 
     openLog();
     fmLog* first = log();
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(first)->role(), QAccessible::Window);
     EXPECT_TRUE(QTest::qWaitForWindowActive(first));
-    EXPECT_EQ(QApplication::focusWidget(), textOf(first));
+    EXPECT_EQ(QApplication::focusWidget(), stepsOf(first));
     first->showMinimized();
     window.menLog_Click(); // again while it is open
     EXPECT_EQ(log(), first);
@@ -338,7 +479,7 @@ TEST_F(BattleLogTest, BattleLogComesLastInThePlayMenuAndOpensOneWindow) {
     EXPECT_EQ(std::count_if(all.begin(), all.end(),
                             [](QWidget* w) { return qobject_cast<fmLog*>(w) != nullptr; }),
               1);
-    QTest::keyClick(textOf(first), Qt::Key_Escape);
+    QTest::keyClick(stepsOf(first), Qt::Key_Escape);
     EXPECT_TRUE(first->isHidden());
     window.menLog_Click();
     // The main window's close box takes it along.
@@ -349,18 +490,21 @@ TEST_F(BattleLogTest, BattleLogComesLastInThePlayMenuAndOpensOneWindow) {
 TEST_F(BattleLogTest, TellsAScriptedBattleLineByLineAsItIsPlayed) {
     openLog();
     drawBattle();
+    // The defender's hand is hidden: the log tells the attacker's hand alone.
     const QStringList drawn = {
         "Drawn: attacker 3 cards, rating 2; defender 3 cards, rating 3; Tarvello is with "
-        "neither side."};
+        "neither side.",
+        "The attacker's hand as dealt: Flank Left, Probe, Reserve.",
+        "The defender's hand is hidden."};
     EXPECT_EQ(lines(), drawn);
 
     // From here on every change only adds to the end.
-    Changes changes(textOf(log()));
+    Changes changes(stepsOf(log()));
     random.add({face(2), face(5), (3.5 - 1) / 6});
     pickFirst(); // Flank Left
     const QStringList first = {
         "Round 1: the attacker plays Flank Left.",
-        "The defender matches Flank Left with his Flank Left (slot 1).",
+        "The defender matches Flank Left with his Flank Left.",
         "The defender rolls 2 against his rating 3: he seizes the initiative.",
         "Round 2: the defender plays Probe.",
         "The attacker answers Probe with his Probe (slot 2).",
@@ -377,8 +521,7 @@ TEST_F(BattleLogTest, TellsAScriptedBattleLineByLineAsItIsPlayed) {
     pickFirst();
     const QStringList second = {
         "Round 3: the attacker plays Reserve as Frontal Assault.",
-        "The defender could match Frontal Assault, but the attacker's last card cannot be "
-        "matched.",
+        "The attacker's last card cannot be matched.",
         "The attacker rolls 3.50 against his rating 2: it decides nothing, as the defender did "
         "not match.",
         "No more cards to play: the attacker loses.",
@@ -397,9 +540,55 @@ TEST_F(BattleLogTest, TellsAScriptedBattleLineByLineAsItIsPlayed) {
     EXPECT_EQ(lines(), drawn + first + second + QStringList({small, large}));
     EXPECT_TRUE(random.values.empty());
 
-    ASSERT_EQ(changes.seen.size(), 4u); // one insertion a pick and a press
-    for (const auto& c : changes.seen)
-        EXPECT_EQ(c.removed, 0);
+    EXPECT_EQ(changes.inserted.size(), 4u); // one insertion a pick and a press
+    EXPECT_TRUE(changes.removed.empty());
+    EXPECT_TRUE(changes.retold.empty());
+}
+
+TEST_F(BattleLogTest, ViewAndHideDefenderTellTheLogAnewInTheirView) {
+    openLog();
+    drawBattle();
+    random.add({face(2), face(5), (3.5 - 1) / 6});
+    pickFirst();
+    QTest::mouseClick(child("optFA"), Qt::LeftButton);
+    random.add({(3.5 - 1) / 6});
+    pickFirst();
+    const QStringList hidden = lines();
+    const QRegularExpression slot(QStringLiteral("\\(slot \\d+\\)"));
+    const auto defenderSlots = [&](const QStringList& told) {
+        QStringList named;
+        for (const QString& line : told)
+            if (line.startsWith("The defender") && line.contains(slot))
+                named << line;
+        return named;
+    };
+    EXPECT_EQ(defenderSlots(hidden), QStringList());
+    EXPECT_FALSE(hidden.join('\n').contains("could match"));
+
+    // Shown, the hand as dealt and every slot he played from, in the steps already written;
+    // each step keeps its place, and the current one stays current.
+    stepsOf(log())->setCurrentRow(4, QItemSelectionModel::ClearAndSelect);
+    ASSERT_EQ(stepsOf(log())->currentItem()->text(),
+              "The defender matches Flank Left with his Flank Left.");
+    Changes changes(stepsOf(log()));
+    window.menDef_Click();
+    EXPECT_TRUE(changes.inserted.empty());
+    EXPECT_TRUE(changes.removed.empty());
+    const QStringList shown = lines();
+    ASSERT_EQ(shown.size(), hidden.size());
+    EXPECT_EQ(hidden[2], "The defender's hand is hidden.");
+    EXPECT_EQ(shown[2], "The defender's hand as dealt: Flank Left, Frontal Assault, Probe.");
+    EXPECT_EQ(defenderSlots(shown),
+              QStringList{"The defender matches Flank Left with his Flank Left (slot 1)."});
+    EXPECT_TRUE(shown.contains("The defender could match Frontal Assault, but the attacker's last "
+                               "card cannot be matched."));
+    EXPECT_EQ(stepsOf(log())->currentItem()->text(),
+              "The defender matches Flank Left with his Flank Left (slot 1).");
+
+    // Hidden again, none of it stays.
+    window.menHide_Click();
+    EXPECT_EQ(lines(), hidden);
+    EXPECT_EQ(itemsOf(log()), hidden);
 }
 
 TEST_F(BattleLogTest, ClearAndANewDrawStartItAfreshAndAClosedLogCatchesUp) {
@@ -407,27 +596,27 @@ TEST_F(BattleLogTest, ClearAndANewDrawStartItAfreshAndAClosedLogCatchesUp) {
     random.add({face(2), face(5), (3.5 - 1) / 6});
     pickFirst();
     openLog(); // opened in the middle: the battle so far
-    EXPECT_EQ(lines().size(), 8);
+    EXPECT_EQ(lines().size(), 10);
     EXPECT_TRUE(lines()[0].startsWith("Drawn:"));
 
     child<QAction>("menClear")->trigger();
     EXPECT_EQ(log()->text(), "");
 
     drawBattle();
-    EXPECT_EQ(lines().size(), 1);
+    EXPECT_EQ(lines().size(), 3);
     random.add({face(2), face(5), (3.5 - 1) / 6});
     pickFirst();
-    EXPECT_EQ(lines().size(), 8);
+    EXPECT_EQ(lines().size(), 10);
     drawBattle(); // no Clear: the draw starts it afresh too
-    EXPECT_EQ(lines().size(), 1);
+    EXPECT_EQ(lines().size(), 3);
 
     // Closed, it still follows, and shows the battle so far when it comes back.
     log()->cmdClose_Click();
     random.add({face(2), face(5), (3.5 - 1) / 6});
     pickFirst();
     window.menLog_Click();
-    EXPECT_EQ(lines().size(), 8);
-    EXPECT_EQ(lines()[1], "Round 1: the attacker plays Flank Left.");
+    EXPECT_EQ(lines().size(), 10);
+    EXPECT_EQ(lines()[3], "Round 1: the attacker plays Flank Left.");
 
     // A draw given up at its first prompt leaves the log empty, as the battle is.
     Dialogs dialogs({"<cancel>"});
@@ -450,7 +639,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
     QApplication app(argc, argv);
     // Accessibility on, as with a screen reader, and its updates seen here.
-    QAccessible::installUpdateHandler(recordTextEvents);
+    QAccessible::installUpdateHandler(recordEvents);
     QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(true);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

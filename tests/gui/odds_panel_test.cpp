@@ -7,6 +7,7 @@
 #include "odds/drive.h"
 #include "odds/exact.h"
 #include "odds/figures.h"
+#include "odds/nolookplay.h"
 #include "tests/core/fakes.h"
 #include "tests/gui/dialogs.h"
 #include "tests/gui/program.h"
@@ -26,10 +27,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 
@@ -74,17 +71,30 @@ std::vector<Figure> chancesOf(const QString& text) {
     return out;
 }
 
-/// The figures the panel should show for a battle: the search's own, worked out here.
-std::vector<Figure> expectedFigures(const Battle& b) {
-    odds::Search search(b.attackerTactical, b.defenderTactical);
+/// The figures the panel shows for these chances, under its first line's words.
+std::vector<Figure> shownFigures(const std::vector<odds::Choice>& choices, const QString& first) {
     std::vector<double> chances;
-    for (const odds::Choice& c : search.advise(b))
+    for (const odds::Choice& c : choices)
         chances.push_back(c.chance);
     const odds::WayFigures shown = odds::wayFigures(chances, 1, odds::Ends::signs);
-    std::vector<Figure> out{{"Attacker's best", QString::fromStdString(shown.bestFigure) + " %"}};
+    std::vector<Figure> out{{first, QString::fromStdString(shown.bestFigure) + " %"}};
     for (std::size_t i = 0; i < chances.size(); ++i)
         out.push_back({{}, QString::fromStdString(shown.figures[i]) + " %", shown.best[i]});
     return out;
+}
+
+/// The figures the panel should show for a battle: the search's own, worked out here.
+std::vector<Figure> expectedFigures(const Battle& b) {
+    odds::Search search(b.attackerTactical, b.defenderTactical);
+    return shownFigures(search.advise(b), "Attacker's best");
+}
+
+/// The figures the panel should show with the defender's hand hidden: the no-look search's
+/// own for what the battle has shown.
+std::vector<Figure> expectedWithoutLooking(const Battle& b) {
+    odds::NoLookSearch search(b.attackerTactical, b.defenderTactical);
+    return shownFigures(search.advise(odds::beliefOf(odds::historyOf(b), search.player())),
+                        "Best, not looking");
 }
 
 /// A search that plays every pick out over every die face and keeps nothing: on a hand of
@@ -285,23 +295,106 @@ TEST_F(OddsPanelTest, FollowsADrawAndItsPicks) {
     EXPECT_EQ(text(), "No battle: draw one to see the odds.");
 }
 
-// While the defender's hand is hidden the chances would give it away: the panel says what
-// they need, works nothing out, and shows them once the hand is shown.
-TEST_F(OddsPanelTest, NeedsTheDefendersHandShown) {
-    const QString notice = "The odds need the defender's hand: Play > View Defender shows it.";
+// While the defender's hand is hidden the panel shows the chances without looking: the
+// no-look search's over the hands he may hold, from what the play has shown, labelled so; with
+// the hand shown, those of the search with the hand in view, labelled so.
+TEST_F(OddsPanelTest, WithTheHandHiddenShowsTheChancesWithoutLooking) {
     item()->trigger();
     EXPECT_EQ(text(), "No battle: draw one to see the odds."); // none to work out yet
-    setPosition({FL, FR}, {E, FR, FA}, 1, 4, General::attacker, false);
-    EXPECT_EQ(text(), notice);
-    EXPECT_FALSE(panel()->working());
-    EXPECT_FALSE(panel()->searching());
-    EXPECT_EQ(panel()->bestSaying(), notice);
+    setPosition({FL, FR, R}, {E, FR, FA}, 2, 4, General::defender, false);
+    waitForOdds();
+    const std::vector<Figure> hidden = chancesOf(text());
+    EXPECT_EQ(hidden, expectedWithoutLooking(battle));
+    EXPECT_TRUE(text().startsWith("Best, not looking\t")) << text().toStdString();
+    EXPECT_TRUE(panel()->bestSaying().startsWith("Best without looking: "))
+        << panel()->bestSaying().toStdString();
     window.menDef_Click();
     waitForOdds();
     EXPECT_EQ(chancesOf(text()), expectedFigures(battle));
+    EXPECT_NE(chancesOf(text()), hidden);
+    EXPECT_TRUE(panel()->bestSaying().startsWith("Best: "));
     window.menHide_Click();
-    EXPECT_EQ(text(), notice);
-    EXPECT_TRUE(figuresOf(text()).empty());
+    waitForOdds();
+    EXPECT_EQ(chancesOf(text()), hidden);
+    // Another hand of as many cards, as hidden, shows the same: the figures come from what
+    // the attacker has seen alone.
+    setPosition({FL, FR, R}, {P, P, R}, 2, 4, General::defender, false);
+    waitForOdds();
+    EXPECT_EQ(chancesOf(text()), hidden);
+    // The most ways there are fit the panel as they do with the hand in view.
+    setPosition({E, FL, FR, FA, P, R}, {E, FA, P}, 3, 3, General::attacker, false);
+    waitForOdds();
+    EXPECT_EQ(figuresOf(text()).size(), 17U);
+    EXPECT_LE(panel()->document()->size().height(), panel()->viewport()->height());
+    EXPECT_LE(panel()->document()->idealWidth(), panel()->viewport()->width());
+}
+
+// A battle drawn through the real dialogs with the hand hidden: the panel follows it pick by
+// pick with what each pick has shown.
+TEST_F(OddsPanelTest, FollowsAHiddenHandPickByPick) {
+    item()->trigger();
+    window.menHide_Click();
+    random.add(keepOrder());
+    {
+        Dialogs dialogs({"3", "3", "3", "3", "<no>", "<no>"});
+        window.menDraw_Click();
+        EXPECT_TRUE(dialogs.allAnswered());
+    }
+    waitForOdds();
+    EXPECT_EQ(chancesOf(text()), expectedWithoutLooking(battle));
+    // The defender matches the Frontal Assault; his roll of 6 and the attacker's of 6 end
+    // the pick.
+    random.add({face(6), face(6)});
+    window.cmbAttacker_Click(0);
+    ASSERT_FALSE(battle.decided);
+    waitForOdds();
+    EXPECT_EQ(chancesOf(text()), expectedWithoutLooking(battle));
+    EXPECT_TRUE(text().startsWith("Best, not looking\t")) << text().toStdString();
+}
+
+// Past the exact search's time the panel gives an estimate: labelled so, with how far it may
+// lie, a best mark only where the intervals part, fitting the panel; F2 says as much.
+TEST_F(OddsPanelTest, AnEstimateWithTheHandHidden) {
+    item()->trigger();
+    odds::NoLookLimits limits;
+    limits.exact = std::chrono::milliseconds(1);
+    limits.battles = 300;
+    panel()->useLimits(limits);
+    setPosition({E, FL, FR, FA, P, R, FL, FA, P, FR, E, FA}, {E, FL, FR, FA, P, R, FL, FA, P, FR},
+                3, 3, General::attacker, false);
+    waitForOdds();
+    const QStringList lines = text().split('\n');
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines[0].startsWith(QString::fromUtf8("Estimate, not looking \u00b1")))
+        << text().toStdString();
+    EXPECT_FALSE(lines[0].contains('\t'));
+    const QString spoken = panel()->bestSaying();
+    EXPECT_TRUE(spoken.startsWith("Best without looking, estimated: ") ||
+                spoken.startsWith("Without looking, estimated: no way is clearly best"))
+        << spoken.toStdString();
+    EXPECT_TRUE(spoken.contains("95 % interval")) << spoken.toStdString();
+    EXPECT_LE(panel()->document()->size().height(), panel()->viewport()->height());
+    EXPECT_LE(panel()->document()->idealWidth(), panel()->viewport()->width());
+}
+
+// The search without looking is given up at once too when the battle moves on.
+TEST_F(OddsPanelTest, GivesUpAStaleSearchWithoutLooking) {
+    item()->trigger();
+    odds::NoLookLimits endless;
+    endless.exact = std::chrono::hours(1);
+    panel()->useLimits(endless);
+    std::vector<Card> bigAttacker, bigDefender;
+    for (int i = 0; i < 20; ++i) {
+        bigAttacker.push_back(cardKinds[static_cast<std::size_t>(i % 6)]);
+        bigDefender.push_back(cardKinds[static_cast<std::size_t>((i + 3) % 6)]);
+    }
+    setPosition(bigAttacker, bigDefender, 3, 3, General::none, false);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return panel()->searching(); }, 5000));
+    const int stopped = panel()->searchesStopped();
+    random.add(std::vector<double>(20, face(6)));
+    window.cmbAttacker_Click(0);
+    EXPECT_EQ(text(), "Working out the odds ...");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel()->searchesStopped() == stopped + 1; }, 10000));
 }
 
 // A pick, Clear, Hide Defender, a draw or the item turned off while a position is worked out
@@ -327,8 +420,9 @@ TEST_F(OddsPanelTest, GivesUpAStaleComputationAtOnce) {
          "Working out the odds ..."},
         {"Clear", [](OddsPanelTest& t) { t.window.menClear_Click(); },
          "No battle: draw one to see the odds."},
+        // The odds without looking take the place of those with the hand in view.
         {"Hide Defender", [](OddsPanelTest& t) { t.window.menHide_Click(); },
-         "The odds need the defender's hand: Play > View Defender shows it."},
+         "Working out the odds ..."},
         {"a draw, given up at its first prompt",
          [](OddsPanelTest& t) {
              Dialogs dialogs({"<cancel>"});

@@ -15,6 +15,7 @@ The battles (the dice give them; the keys play them):
      played against an empty hand: no more cards, the attacker loses. Pursue twice.
   2. after that loss, from the main window again: two Probes against a Frontal Assault; the
      first Probe cannot be matched and the pursuit window, still open, comes back.
+Then the battle log, opened by keys, read step by step, and a step copied.
 """
 import os
 import re
@@ -256,15 +257,19 @@ draw("the draw", ["4", "1", "3", "3"], "Attacker Hand  4 Defender Hand 3\n"
      "Attacker Tactical  1 Defender Tactical  3\nPlay Attacker Card")
 
 step("Alt+Down opens the list", ["alt+Down"], must=["List with 4 items.", "Frontal Assault."])
-first = "Round   1 Card Frontal Assault matched play again"
+# A plain match: the defender's card, then the caption, which names only the attacker's.
+first = "The defender matches Frontal Assault with his Frontal Assault.\n" \
+        "Round   1 Card Frontal Assault matched play again"
 step("the first pick", ["Return"], must=["Attacker combo box."], results=[first],
      check=after("Attacker combo box.", heard(first)))
 
 step("F opens the list on its first Frontal Assault", ["f"],
      must=["List with 3 items.", "Frontal Assault."])
-# The pick's caption says only the answer: the counter-play and its answer come first.
-counter = "Round 3: the defender plays Probe.\nThe attacker answers Probe with his Probe " \
-          "(slot 3).\nRound   3 Attacker matches Probe Attacker to play"
+# The pick's caption says only the answer: the match, the counter-play and its answer come
+# first, without the dice.
+counter = "The defender matches Frontal Assault with his Frontal Assault.\n" \
+          "The defender plays Probe.\nThe attacker answers Probe with his Probe.\n" \
+          "Round   3 Attacker matches Probe Attacker to play"
 step("the second pick, answered by a counter-play", ["Return"], must=["Attacker combo box."],
      results=[counter])
 
@@ -298,6 +303,36 @@ step("the end brings the pursuit window back", ["Return"], must=[pursuit_window]
 # The program ends as a user ends it, so that the sanitizer build checks it at exit.
 step("Alt+Tab back to the main window once more", ["alt+Tab"], must=[main_window],
      check=nothing_stale)
+# The battle log, opened from the Play menu by keys: it opens on its newest step, and the arrow
+# keys read it a whole step at a time, however its window wraps the longer ones.
+def item(name):
+    """A menu item as Orca reads it: its name, and its shortcut if it has one."""
+
+    def check(u):
+        return u == name + "." or u.startswith(name + " ")
+
+    check.what = "the item %s" % name
+    return check
+
+
+step("F10 to the menu bar", ["F10"], must=[item("End")])
+step("Right to Play", ["Right"], must=[item("Play")])
+step("Down opens Play", ["Down"], must=[item("Draw")])
+step("Down to Battle Log", ["Down"] * 5, must=[item("Battle Log")])
+step("Return opens the log on its newest step", ["Return"],
+     must=[window_named("Battle Log"), "The defender cannot match: the attacker wins."])
+for words in ["The attacker rolls 1.50 against his rating 1: it decides nothing, as the defender "
+              "did not match.", "The defender holds no Probe or Reserve: he cannot match."]:
+    step("Up, a step back", ["Up"], must=[words],
+         check=lambda spoken, words=words: None if spoken == [words] else
+         "not the step alone, whole: %s" % spoken)
+# Orca itself may add its own words when it sees the clipboard change after Ctrl+C.
+ORCA_COPIED = "Copied selection to clipboard."
+step("Ctrl+C copies the step, and says so once", ["ctrl+c"], results=["1 step is copied."],
+     check=lambda spoken: None if [u for u in spoken if u != ORCA_COPIED] ==
+     [heard("1 step is copied.")] else "more than the notice: %s" % spoken)
+step("Return in the log copies nothing", ["Return"], quiet=1.0)
+step("Escape closes the log", ["Escape"], must=[main_window])
 key("alt+F4")
 try:
     status = program.wait(20)

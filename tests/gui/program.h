@@ -9,6 +9,11 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+/// A text in a failure's message, as it reads.
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
 struct Program {
     Cards cards;
     ScriptedRandom random;

@@ -24,6 +24,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -293,6 +294,26 @@ TEST_F(PursuitWindowTest, ShownAgainAfterClosingItStartsAfresh) {
     settle();
     EXPECT_FALSE(first);
     EXPECT_EQ(display.window(), second);
+}
+
+// The window made afresh at every battle's end is drawn from the same palette as the one
+// before it, identity and all: the style keeps what it draws under that identity, and with a
+// new one at every window it kept every battle's buttons anew.
+TEST_F(PursuitWindowTest, EveryWindowIsDrawnFromOnePalette) {
+    std::vector<qint64> identities;
+    for (int battle = 0; battle < 3; ++battle) {
+        fmPursuit* w = shown();
+        w->grab();
+        identities.push_back(w->palette().cacheKey());
+        for (const char* name : {"cmdPursue", "cmdClose", "lblWin", "lblLose"})
+            identities.push_back(child<QWidget>(name)->palette().cacheKey());
+        EXPECT_EQ(child<QPushButton>("cmdClose")->palette().color(QPalette::Button),
+                  QColor(128, 128, 255));
+        w->close();
+        settle();
+    }
+    EXPECT_EQ(std::count(identities.begin(), identities.end(), identities.front()),
+              std::ptrdiff_t(identities.size()));
 }
 
 TEST_F(PursuitWindowTest, ShowingItWhileOpenBringsTheSameWindowToTheFront) {

@@ -115,7 +115,9 @@ EOF
 # Real keys: weston's X11 backend reads the keyboard on the X server, as a compositor nested in
 # a desktop does, and hands each key to the window it gave the keyboard. The test types draws
 # there (wayland_test.cpp's keys mode): a key typed as soon as a draw's last dialog has gone
-# must act in the main window.
+# must act in the main window; each battle, played to its end, brings up the pursuit window with
+# the keyboard; and a key typed as soon as its question, the pursuit window, the help window or
+# the log has gone must act in the window behind.
 kill "$weston_pid" 2>/dev/null || true
 wait "$weston_pid" 2>/dev/null || true
 socket=wayland-keys
@@ -138,7 +140,7 @@ xdotool mousemove 1000 750
 status=0
 env -u DISPLAY -u QT_IM_MODULE XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=$socket \
     QT_QPA_PLATFORM=wayland DBUS_SESSION_BUS_ADDRESS=disabled: \
-    timeout 90 "$program" keys "$DISPLAY" >"$runtime/keys" 2>"$runtime/said" || status=$?
+    timeout 180 "$program" keys "$DISPLAY" >"$runtime/keys" 2>"$runtime/said" || status=$?
 if [ "$status" != 0 ] || [ -s "$runtime/said" ]; then
     echo "keys through the compositor: status $status: $(cat "$runtime/said")" >&2
     exit 1

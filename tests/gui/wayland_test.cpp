@@ -3,8 +3,8 @@
 // must come up maximised with its controls, the draw's real prompts and questions stand over
 // it, a card picked in the opened list plays, the pursuit window comes up and pursues, the help
 // window opens and comes back when asked again, and End's Yes ends the program with status 0.
-// With "keys DISPLAY" it plays draws by real keys instead, typed on that X server into a
-// compositor that runs there (keysScript below).
+// With "keys DISPLAY" it plays draws and battles by real keys instead, typed on that X server
+// into a compositor that runs there (keysScript below).
 // wayland_run.sh starts the compositor and checks what the program told it.
 #include "battle/fmLog.h"
 #include "battle/fmTarvello.h"
@@ -204,6 +204,11 @@ bool logCopied(fmTarvello* main) {
     log->findChild<QPushButton*>(QStringLiteral("cmdCopy"))->click();
     if (!drained())
         return fail("the event loop stuck after Copy");
+    // Copied or not, the window says which.
+    const QString said = log->findChild<QLabel*>(QStringLiteral("lblCopied"))->text();
+    if (said != "The whole log is copied." &&
+        said != "Nothing is copied: the desktop has no clipboard.")
+        return fail("Copy said \"" + said.toStdString() + "\"");
     log->findChild<QPushButton*>(QStringLiteral("cmdClose"))->click();
     return waitFor([log] { return !log->isVisible(); }, "the log's Close hides it");
 }
@@ -237,8 +242,10 @@ QString where(fmTarvello* main) {
             what = "question " + box->text();
         return active == modal ? what : what + " (without the keyboard)";
     }
+    QWidget* focus = QApplication::focusWidget();
     if (active != main)
-        return active ? "the window " + active->windowTitle() : QStringLiteral("no window");
+        return active ? active->windowTitle() + " " + (focus ? focus->objectName() : QString())
+                      : QStringLiteral("no window");
     if (QWidget* popup = QApplication::activePopupWidget()) {
         if (auto* menu = qobject_cast<QMenu*>(popup))
             return "menu " + (menu->activeAction() ? menu->activeAction()->text() : QString());
@@ -246,63 +253,108 @@ QString where(fmTarvello* main) {
             return "list on card " + QString::number(view->currentIndex().row() + 1);
         return QStringLiteral("a popup");
     }
-    QWidget* focus = QApplication::focusWidget();
     if (auto* bar = qobject_cast<QMenuBar*>(focus))
         return "bar " + (bar->activeAction() ? bar->activeAction()->text() : QString());
     return focus ? focus->objectName() : QStringLiteral("nothing");
 }
 
-// A step: once the keyboard is at `at`, the keys (xdotool's names) are typed. "closed" is
-// reached as soon as no dialog is up, before the compositor has moved the keyboard anywhere.
+// A step: once the keyboard is at `at`, the keys (xdotool's names) are typed; an `at` that ends
+// in "*" is any place that starts so. Some name a moment instead: "closed" is reached as soon as
+// no dialog is up, and "gone TITLE" as soon as that window has gone too, both before the
+// compositor has moved the keyboard anywhere; "head" is the head, which the focus is moved to
+// from the attacker's list, where a battle won by the attacker leaves it; and "pick" waits for
+// the pick the last key made, then plays the first card again unless the battle is over and the
+// keyboard must be in the pursuit window.
 struct Step {
-    const char* at;
-    const char* keys;
+    std::string at;
+    std::string keys;
 };
 
 /// Draws battles by real keys: the keys go to the X server, the compositor reads them there and
 /// gives them to whichever of its windows has the keyboard, as it would a user's. After each
 /// draw's last answer the next key goes at once to the attacker's list, with no wait for the
 /// main window: a compositor that gives the main window the keyboard back only later loses it.
+/// Each completed draw is played to its end, and the pursuit window it brings up must have the
+/// keyboard; so must the window that its question, the help window or the log hands it back to,
+/// again for a key typed at once.
 std::vector<Step> keysScript() {
-    std::vector<Step> steps = {
-        {"picHead", "F10"}, {"bar End", "Right"}, {"bar Play", "Down"}, {"menu Draw", "Return"}};
-    // The draws' last questions differ: the second, the first, and a prompt given up.
+    std::vector<Step> steps;
+    const auto add = [&](const std::vector<Step>& more) {
+        steps.insert(steps.end(), more.begin(), more.end());
+    };
+    const std::vector<Step> menuDraw = {
+        {"bar End", "Right"}, {"bar Play", "Down"}, {"menu Draw", "Return"}};
+    // The draws' last questions differ: the second, the first, and a prompt given up. Each
+    // completed draw is played to the battle's end, which brings up the pursuit window.
     const auto draw = [&](const std::vector<Step>& answers, bool completed) {
         for (const char* prompt :
              {"prompt How Many Attacker cards", "prompt Attacker Tactical Rating",
               "prompt How Many Defender Cards", "prompt Defender Tactical Rating"}) {
             if (!completed) {
                 steps.push_back({prompt, "Escape"});
-                break;
+                return;
             }
             steps.push_back({prompt, "3 Return"});
         }
-        steps.insert(steps.end(), answers.begin(), answers.end());
+        add(answers);
+        add({{"closed", "Down"},
+             {"list on card 1", "Escape"},
+             {"cmbAttacker", "Down"},
+             {"list on card 1", "Return"},
+             {"pick", ""}});
     };
-    const Step opened = {"list on card 1", "Escape"};
+    // Escape in the pursuit window asks; No keeps the window and Yes closes it.
+    const std::vector<Step> closePursuit = {{"Pursuit opt1CU", "Escape"},
+                                            {"question Are you Sure?", "n"},
+                                            {"closed", "Escape"},
+                                            {"question Are you Sure?", "y"},
+                                            {"gone Pursuit", "F10"}};
+    steps.push_back({"picHead", "F10"});
+    add(menuDraw);
     draw({{"question Is Tarvello with the Attacker", "n"},
-          {"question Is Tarvello with the Defender", "n"},
-          {"closed", "Down"},
-          opened},
+          {"question Is Tarvello with the Defender", "n"}},
          true);
-    steps.push_back({"cmbAttacker", "shift+Tab"});
-    steps.push_back({"picHead", "space"});
-    draw({{"question Is Tarvello with the Attacker", "y"}, {"closed", "Down"}, opened}, true);
+    add(closePursuit);
+    // The help window and the log, each opened from the menu and closed by Escape.
+    add({{"bar End", "Right"},
+         {"bar Play", "Down"},
+         {"menu Draw", "Down Down Down Down"},
+         {"menu Help", "Return"},
+         {"Help *", "Escape"},
+         {"gone Help", "F10"},
+         {"bar End", "Right"},
+         {"bar Play", "Down"},
+         {"menu Draw", "Down Down Down Down Down"},
+         {"menu Battle Log", "Return"},
+         {"Battle Log *", "Escape"},
+         {"gone Battle Log", "F10"},
+         {"bar End", "Escape"},
+         {"head", "space"}});
+    draw({{"question Is Tarvello with the Attacker", "y"}}, true);
+    // The pursuit window stays open behind the main window, which the compositor's own keys
+    // bring to the front; the next battle's end brings the pursuit window back with the keys.
+    add({{"Pursuit opt1CU", "super+Tab"}, {"head", "F10"}});
+    add(menuDraw);
+    draw({{"question Is Tarvello with the Attacker", "n"},
+          {"question Is Tarvello with the Defender", "y"}},
+         true);
+    add(closePursuit);
     // Given up at its first prompt, the draw leaves the focus where it was, on the head.
-    steps.push_back({"cmbAttacker", "shift+Tab"});
-    steps.push_back({"picHead", "Return"});
-    draw({{"closed", "Tab"}}, false);
-    steps.push_back({"cmbAttacker", "shift+Tab"});
-    steps.push_back({"picHead", "space"});
-    draw({{"question Is Tarvello with the Attacker", "n"},
-          {"question Is Tarvello with the Defender", "y"},
-          {"closed", "Down"},
-          opened},
-         true);
-    steps.push_back({"cmbAttacker", "F10"});
-    steps.push_back({"bar End", "Return"});
-    steps.push_back({"question Quit Tarvello?", "y"});
+    add({{"bar End", "Escape"}, {"head", "Return"}});
+    draw({}, false);
+    add({{"closed", "F10"},
+         {"bar End", "Escape"},
+         {"picHead", "F10"},
+         {"bar End", "Return"},
+         {"question Quit Tarvello?", "y"}});
     return steps;
+}
+
+bool shown(const QString& title) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowTitle() == title)
+            return true;
+    return false;
 }
 
 class KeyPlayer {
@@ -321,29 +373,61 @@ class KeyPlayer {
             return;
         if (typing_ && (typing_->exitStatus() != QProcess::NormalExit || typing_->exitCode() != 0))
             return void(fail("xdotool failed: " + typing_->readAllStandardError().toStdString()));
-        const Step& step = steps_[next_];
+        const Step step = steps_[next_];
         const QString now = where(main_);
-        const bool closed =
-            !QApplication::activeModalWidget() && !QApplication::activePopupWidget();
-        if (!(std::strcmp(step.at, "closed") == 0 ? closed : now == QLatin1String(step.at))) {
+        if (!reached(step, now)) {
             if (clock_.elapsed() > patience) {
-                const std::string typed = next_ == 0 ? std::string("the start")
-                                                     : std::string(steps_[next_ - 1].keys) +
-                                                           " typed at " + steps_[next_ - 1].at;
+                const std::string typed =
+                    next_ == 0 ? std::string("the start")
+                               : steps_[next_ - 1].keys + " typed at " + steps_[next_ - 1].at;
                 fail(std::to_string(patience / 1000) + " seconds after " + typed +
                      ", the keyboard is at " + now.toStdString() + ", not at " + step.at);
             }
             return;
         }
-        if (++next_ == steps_.size()) {
-            std::puts("wayland keys: after each draw the next key acts in the main window");
+        clock_.restart();
+        if (step.at == "head" && now == QLatin1String("cmbAttacker"))
+            return type(QStringLiteral("shift+Tab"));
+        ++next_;
+        if (step.at == "pick" && !battleOver())
+            steps_.insert(steps_.begin() + static_cast<std::ptrdiff_t>(next_),
+                          {{"cmbAttacker", "Down"}, {"list on card *", "Return"}, {"pick", ""}});
+        if (next_ == steps_.size()) {
+            std::puts("wayland keys: after each draw the next key acts in the main window, and "
+                      "each battle's pursuit window and the windows it hands back to take keys");
             finished = true; // the last key ends the program
         }
-        type(QString::fromLatin1(step.keys));
-        clock_.restart();
+        if (!step.keys.empty())
+            type(QString::fromStdString(step.keys));
     }
 
   private:
+    // The pick's caption tells who has won; the pursuit window may be open from a battle before.
+    bool battleOver() const {
+        const QString caption = main_->findChild<QLabel*>(QStringLiteral("lblCard"))->text();
+        return caption.contains(QStringLiteral("Attacker loses")) ||
+               caption.contains(QStringLiteral("Attacker wins"));
+    }
+
+    bool reached(const Step& step, const QString& now) const {
+        const bool closed =
+            !QApplication::activeModalWidget() && !QApplication::activePopupWidget();
+        if (step.at == "closed")
+            return closed;
+        if (step.at.rfind("gone ", 0) == 0)
+            return closed && !shown(QString::fromStdString(step.at.substr(5)));
+        if (step.at == "head")
+            return now == QLatin1String("picHead") || now == QLatin1String("cmbAttacker");
+        if (step.at == "pick") {
+            const auto* list = main_->findChild<QComboBox*>(QStringLiteral("cmbAttacker"));
+            return closed && !list->view()->isVisible() &&
+                   (battleOver() || now == QLatin1String("cmbAttacker"));
+        }
+        if (step.at.back() == '*')
+            return now.startsWith(QString::fromStdString(step.at).chopped(1));
+        return now == QString::fromStdString(step.at);
+    }
+
     void type(const QString& keys) {
         // The program's requests so far (a dialog taken away) reach the compositor before the
         // key does.

@@ -1,11 +1,15 @@
 // The command line: every bad argument gives exit status 2 and one line naming it; good ones
 // give their figures as text or as one JSON object that a strict parser takes; output that
 // cannot be written is a failure, told in one line.
+#include "battle/telling.h"
+#include "odds/advice.h"
 #include "odds/args.h"
 #include "odds/cli.h"
+#include "odds/nolookplay.h"
 #include "odds/progress.h"
 #include "odds/report_json.h"
 #include "odds/report_text.h"
+#include "position.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -159,6 +163,46 @@ INSTANTIATE_TEST_SUITE_P(
             "--defender-played: the defender would have been dealt 21 cards"},
         Bad{with(adviseArgs, "--defender-played", "Flank"), "--defender-played: unknown card"}));
 
+// Without the defender's hand: what the player saw, as he types it from the log.
+const std::vector<std::string> noLookArgs{"advise",
+                                          "--attacker",
+                                          "Probe,Reserve",
+                                          "--defender-cards",
+                                          "3",
+                                          "--attacker-rating",
+                                          "3",
+                                          "--defender-rating",
+                                          "2"};
+
+INSTANTIATE_TEST_SUITE_P(
+    WithoutTheHand, BadArgument,
+    testing::Values(
+        Bad{appended(adviseArgs, {"--defender-cards", "3"}), "--defender-cards"},
+        Bad{without(noLookArgs, "--defender-cards"), "needs --defender or --defender-cards"},
+        Bad{appended(adviseArgs, {"--seen", "Probe, matches Probe"}), "--seen goes with"},
+        Bad{appended(noLookArgs, {"--defender-played", "Probe"}), "--defender-played goes with"},
+        Bad{with(noLookArgs, "--defender-cards", "0"), "--defender-cards: 0 is out of range"},
+        Bad{with(noLookArgs, "--defender-cards", "21"), "--defender-cards: 21 is out of range"},
+        Bad{appended(noLookArgs, {"--seen", "Flank Left as Probe, matches Flank Left"}),
+            "\"Flank Left as Probe\" is not a way to play a card"},
+        Bad{appended(noLookArgs, {"--seen", "Reserve as Flank Left as Probe"}),
+            "is not a way to play a card"},
+        Bad{appended(noLookArgs, {"--seen", "Flank Left, takes Probe"}),
+            "\"takes Probe\" in \"Flank Left, takes Probe\" is not \"matches CARD\""},
+        Bad{appended(noLookArgs, {"--seen", "Flank Left, matches Flank"}),
+            "--seen: unknown card \"Flank\""},
+        Bad{appended(noLookArgs, {"--seen", "Flank Left, matches Probe"}),
+            "--seen: no hand the defender may hold leads to the play seen"},
+        // Not matched, the pick would have won the battle: there is nothing left to advise.
+        Bad{appended(noLookArgs, {"--seen", "Flank Left"}), "--seen: no hand"},
+        Bad{appended(noLookArgs, {"--seen", "Flank Left, matches Flank Left; Flank Right, matches "
+                                            "Flank Right; Envelopment, matches Reserve; Probe, "
+                                            "matches Probe"}),
+            "--seen: the defender played or matched with 4 cards, but was dealt 3"},
+        Bad{appended(with(noLookArgs, "--attacker", "Reserve,Reserve,Reserve,Reserve"),
+                     {"--seen", "Reserve, matches Reserve"}),
+            "Reserve: 6 between the attacker's hand as dealt and the defender's cards seen"}));
+
 // White space around a number is refused, whichever it is, and shown escaped.
 std::vector<Bad> spacedNumbers() {
     const std::vector<std::pair<std::string, std::string>> texts{
@@ -294,6 +338,165 @@ TEST(CommandLine, AdviseMarksEveryTiedBestWay) {
     near[1].chance = 0.25;
     near[2].chance = 0.5 - 1e-15;
     EXPECT_EQ(odds::bestOf(near), (std::vector<bool>{true, false, true}));
+}
+
+// Without --defender the figures are the no-look search's, in text and in JSON, labelled as
+// such; with it, as before, labelled as worked out with the hand in view.
+TEST(CommandLine, AdviseWithoutTheDefendersHand) {
+    odds::History start;
+    start.attackerDealt = {0, 0, 0, 0, 1, 1};
+    start.defenderCards = 3;
+    start.attackerRating = 3;
+    start.defenderRating = 2;
+    odds::NoLookSearch search(3, 2);
+    const auto expected = search.advise(odds::beliefOf(start, search.player()));
+
+    const Outcome t = run(noLookArgs);
+    ASSERT_EQ(t.status, 0) << t.err;
+    EXPECT_NE(t.out.find("Defender: 3 cards dealt, not seen (rating 2)"), std::string::npos)
+        << t.out;
+    EXPECT_NE(t.out.find("Without looking at the defender's hand"), std::string::npos) << t.out;
+
+    const Outcome j = run(appended(noLookArgs, {"--json"}));
+    ASSERT_EQ(j.status, 0) << j.err;
+    const auto parsed = nlohmann::json::parse(j.out);
+    EXPECT_EQ(parsed.at("hand_seen"), false);
+    EXPECT_EQ(parsed.at("exact"), true);
+    EXPECT_EQ(parsed.at("sampled"), false);
+    EXPECT_TRUE(parsed.at("defender").at("hand").is_null());
+    EXPECT_EQ(parsed.at("defender").at("cards"), 3);
+    const auto& choices = parsed.at("choices");
+    ASSERT_EQ(choices.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(choices[i].at("name"), expected[i].name);
+        EXPECT_EQ(choices[i].at("chance").get<double>(), expected[i].chance);
+        // The text shows the same figure, to six decimals.
+        char shown[32];
+        std::snprintf(shown, sizeof shown, "%.6f %%", 100 * expected[i].chance);
+        EXPECT_NE(t.out.find(shown), std::string::npos) << shown << "\n" << t.out;
+    }
+
+    const auto seen = nlohmann::json::parse(run(appended(adviseArgs, {"--json"})).out);
+    EXPECT_EQ(seen.at("hand_seen"), true);
+    EXPECT_EQ(seen.at("exact"), true);
+}
+
+// What the log showed of a battle, typed as --seen, gives the figures of the battle itself.
+TEST(CommandLine, SeenAsTypedFromTheLog) {
+    using namespace card;
+    oddstest::Position real({Envelopment, FlankLeft, Probe, Reserve}, {FlankLeft, Probe, Reserve},
+                            3, 4, odds::General::defender);
+    real.battle.record.push_back(step::Drawn{4, 3, 3, 4, GeneralSide::defender});
+    // Every roll as low as it goes: the defender matches the Flank Left and counter-plays
+    // until the attacker's Envelopment ends his initiative.
+    real.dice.values.assign(40, 0.0);
+    odds::play(real.battle, {FlankLeft});
+    ASSERT_FALSE(real.battle.decided);
+    std::string said;
+    for (const std::string& line : tellRecord(real.battle.record))
+        said += line + "\n";
+
+    const odds::History h = odds::historyOf(real.battle);
+    odds::NoLookSearch search(3, 4);
+    const auto expected = search.advise(odds::beliefOf(h, search.player()));
+
+    // Typed from the log's lines: the card played, then each card matched, played, answered.
+    for (const char* line :
+         {"the attacker plays Flank Left.", "The defender matches Flank Left with his Flank Left",
+          "the defender plays Probe.", "The attacker answers Probe with his Probe",
+          "the defender plays Reserve as Envelopment.",
+          "The attacker answers Envelopment with his Envelopment"})
+        ASSERT_NE(said.find(line), std::string::npos) << line << "\n" << said;
+    const std::string typed = "Flank Left, matches Flank Left, plays Probe, answers Probe, "
+                              "plays Reserve as Envelopment, answers Envelopment";
+    const Outcome r =
+        run({"advise", "--attacker", "Reserve", "--defender-cards", "3", "--attacker-rating", "3",
+             "--defender-rating", "4", "--general", "defender", "--seen", typed, "--json"});
+    ASSERT_EQ(r.status, 0) << r.err << "\n" << typed << "\n" << said;
+    const auto parsed = nlohmann::json::parse(r.out);
+    EXPECT_EQ(parsed.at("picks_seen"), 1);
+    const auto& choices = parsed.at("choices");
+    ASSERT_EQ(choices.size(), expected.size()) << typed;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(choices[i].at("chance").get<double>(), expected[i].chance) << typed;
+}
+
+// The ways and the events of --seen as the log words them, in any letter case.
+TEST(CommandLine, SeenReadsEachWayAndEvent) {
+    using namespace card;
+    using odds::Event;
+    using odds::event;
+    struct Read {
+        std::string typed;
+        odds::Move move;
+        odds::Sight sight;
+    };
+    const Read reads[] = {
+        {"Flank Left", {FlankLeft}, {}},
+        {"reserve as frontal assault, matches Reserve",
+         {Reserve, ReserveOption::optFA},
+         {event(Event::matches, 5)}},
+        {"Reserve", {Reserve, ReserveOption::optEnv}, {}},
+        {"Probe as Envelopment, matches Envelopment, plays Flank Right, answers Reserve",
+         {Probe, ReserveOption::optEnv, ProbeOption::optTarvelloEnv},
+         {event(Event::matches, 0), event(Event::plays, 2), event(Event::answers, 5)}},
+        {"Tarvello's Probe as Flank Left, matches Tarvello's Probe",
+         {Probe, ReserveOption::optEnv, ProbeOption::optTarvelloFL},
+         {event(Event::matches, 4)}},
+        {"Reserve as Probe as Flank Right",
+         {Reserve, ReserveOption::optP, ProbeOption::optTarvelloFR},
+         {}},
+        {"Probe as Probe, plays Reserve as Envelopment",
+         {Probe, ReserveOption::optEnv, ProbeOption::optTarvelloProbe},
+         {event(Event::plays, 5)}},
+    };
+    for (const Read& r : reads) {
+        const auto picks = odds::seenArg(r.typed);
+        ASSERT_EQ(picks.size(), 1U) << r.typed;
+        EXPECT_EQ(picks[0].move, r.move) << r.typed;
+        EXPECT_EQ(picks[0].sight, r.sight) << r.typed;
+    }
+    EXPECT_EQ(odds::seenArg("Flank Left, matches Flank Left ;  Probe, matches Probe").size(), 2U);
+    EXPECT_TRUE(odds::seenArg(" ").empty());
+}
+
+// Past the exact search's time the chances are an estimate, labelled as one, each with its
+// interval and battles, and a best mark only where the intervals part.
+TEST(CommandLine, AnEstimateWithoutTheHandIsLabelledSo) {
+    const std::vector<std::string> args{
+        "advise",
+        "--attacker",
+        "Envelopment,Flank Left,Flank Left,Frontal Assault,Probe,Reserve,"
+        "Flank Right,Probe,Frontal Assault,Envelopment,Flank Right,Probe",
+        "--defender-cards",
+        "12",
+        "--attacker-rating",
+        "3",
+        "--defender-rating",
+        "3",
+        "--time",
+        "0.02"};
+    const Outcome t = run(args);
+    ASSERT_EQ(t.status, 0) << t.err;
+    EXPECT_NE(t.out.find("ESTIMATED, not exact"), std::string::npos) << t.out;
+    EXPECT_NE(t.out.find("95 % interval"), std::string::npos) << t.out;
+    const Outcome j = run(appended(args, {"--json"}));
+    ASSERT_EQ(j.status, 0) << j.err;
+    const auto parsed = nlohmann::json::parse(j.out);
+    EXPECT_EQ(parsed.at("hand_seen"), false);
+    EXPECT_EQ(parsed.at("exact"), false);
+    EXPECT_EQ(parsed.at("sampled"), true);
+    std::vector<odds::Choice> choices;
+    std::vector<bool> marked;
+    for (const auto& c : parsed.at("choices")) {
+        const double low = c.at("low"), high = c.at("high"), chance = c.at("chance");
+        EXPECT_LE(low, chance);
+        EXPECT_LE(chance, high);
+        EXPECT_GT(c.at("battles").get<std::int64_t>(), 0);
+        choices.push_back({{}, "", chance, low, high, 1});
+        marked.push_back(c.at("best"));
+    }
+    EXPECT_EQ(marked, odds::separatedBestOf(choices));
 }
 
 TEST(CommandLine, SetupNamesTheGeneralsProbeOnlyWithHimAndTheElephantOnce) {

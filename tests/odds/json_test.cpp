@@ -104,6 +104,8 @@ const json adviseShape = {
     {"defender",
      {{"hand", json::array({"string"})}, {"rating", "int"}, {"played", json::array({"string"})}}},
     {"general", "string"},
+    {"hand_seen", "bool"},
+    {"exact", "bool"},
     {"sampled", "bool"},
     {"battles?", "int"},
     {"sampled_play?", "string"},
@@ -118,6 +120,19 @@ const json adviseShape = {
                               {"high?", "share"},
                               {"battles?", "int"},
                               {"best", "bool"}}})}};
+
+// Without looking the defender's hand is not given: its cards as dealt instead, and what was
+// seen of the battle.
+json noLookShape() {
+    json shape = adviseShape;
+    shape["defender"] = {{"hand", "string|null"},
+                         {"cards", "int"},
+                         {"rating", "int"},
+                         {"played", json::array({"string"})}};
+    shape["picks_seen"] = "int";
+    shape["exact_limit"] = "number";
+    return shape;
+}
 
 const std::vector<std::string> setup{"setup", "--attacker-cards", "4",        "--attacker-rating",
                                      "3",     "--defender-cards", "5",        "--defender-rating",
@@ -184,6 +199,20 @@ TEST(Json, AdviseHasItsShapeExactOrSampled) {
     for (const json& c : sampled.at("choices"))
         for (const char* key : {"low", "high", "battles"})
             EXPECT_TRUE(c.contains(key)) << key;
+
+    for (const char* time : {"2", "0.02"}) {
+        const json j =
+            runJson({"advise", "--attacker",
+                     "Probe,Reserve,Flank Left,Envelopment,Frontal Assault,Probe,Flank "
+                     "Right,Frontal Assault,Envelopment,Flank Left",
+                     "--defender-cards", "10", "--attacker-rating", "3", "--defender-rating", "4",
+                     "--seen", "Flank Left, matches Reserve", "--time", time, "--json"});
+        SCOPED_TRACE(j.dump());
+        expectShape(j, noLookShape(), "without looking");
+        EXPECT_TRUE(j.at("defender").at("hand").is_null());
+        EXPECT_EQ(j.at("hand_seen"), false);
+        EXPECT_EQ(j.at("exact"), !j.at("sampled").get<bool>());
+    }
     // The parser refuses what JSON has no word for, so a figure can only come as a number.
     EXPECT_FALSE(json::accept(R"({"elephant": NaN})"));
     EXPECT_FALSE(json::accept(R"({"elephant": Infinity})"));

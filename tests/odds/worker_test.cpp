@@ -57,13 +57,34 @@ void expectSameChoices(const std::vector<odds::Choice>& got,
 TEST(Worker, WorksOutThePositionAsTheSearchDoes) {
     Position p({FlankLeft, Probe, Reserve}, {Envelopment, FlankLeft, Probe}, 2, 4,
                odds::General::attacker);
+    p.battle.menDef_Click();
     Reports reports;
     odds::Worker worker(reports.done());
     const odds::Worker::Result r = reports.waitFor(worker.start(p.battle));
     EXPECT_FALSE(r.stopped);
     EXPECT_EQ(r.failure, "");
+    EXPECT_TRUE(r.handSeen);
     odds::Search search(2, 4);
     expectSameChoices(r.choices, search.advise(p.battle));
+}
+
+// With the defender's hand hidden: the chances without looking, the same whatever he holds.
+TEST(Worker, WithTheHandHiddenWorksOutTheChancesWithoutLooking) {
+    Position p({FlankLeft, Probe, Reserve}, {Envelopment, FlankLeft, Probe}, 2, 4,
+               odds::General::attacker);
+    Position other({FlankLeft, Probe, Reserve}, {Reserve, Reserve, FrontalAssault}, 2, 4,
+                   odds::General::attacker);
+    Reports reports;
+    odds::Worker worker(reports.done());
+    const odds::Worker::Result r = reports.waitFor(worker.start(p.battle));
+    EXPECT_FALSE(r.stopped);
+    EXPECT_EQ(r.failure, "");
+    EXPECT_FALSE(r.handSeen);
+    EXPECT_TRUE(r.exact);
+    odds::NoLookSearch search(2, 4);
+    expectSameChoices(r.choices,
+                      search.advise(odds::beliefOf(odds::historyOf(p.battle), search.player())));
+    expectSameChoices(reports.waitFor(worker.start(other.battle)).choices, r.choices);
 }
 
 TEST(Worker, ALaterPositionGivesUpTheOneUnderWay) {
@@ -75,6 +96,8 @@ TEST(Worker, ALaterPositionGivesUpTheOneUnderWay) {
     }
     Position hard(big, bigDefender, 1, 5, odds::General::attacker);
     Position easy({FrontalAssault, FlankLeft}, {FlankLeft}, 1, 5);
+    hard.battle.menDef_Click();
+    easy.battle.menDef_Click();
     Reports reports;
     odds::Worker worker(reports.done());
     const std::uint64_t first = worker.start(hard.battle);
@@ -94,6 +117,7 @@ TEST(Worker, ALaterPositionGivesUpTheOneUnderWay) {
 
 TEST(Worker, ASearchThatFailsIsReported) {
     Position p({FlankLeft}, {FlankLeft}, 2, 4);
+    p.battle.menDef_Click();
     Reports reports;
     // A search of other ratings than the position's refuses it.
     odds::Worker worker(reports.done(),
