@@ -171,6 +171,12 @@ void fmPursuit::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
+void fmPursuit::done(int result) {
+    if (isVisible())
+        emit closing();
+    QDialog::done(result);
+}
+
 PursuitWindow::~PursuitWindow() {
     delete window_;
 }
@@ -182,11 +188,15 @@ void PursuitWindow::showPursuit() {
         delete window_;
     if (!window_) {
         window_ = new fmPursuit(cards_, random_, pursued_);
-        // However it closes (Close and Yes, its close box, the main window's End), once hidden.
-        QObject::connect(window_, &QDialog::finished, window_, [back = returnTo_] {
+        // However it closes (Close and Yes, its close box, the main window's End). Asked while
+        // the window is still shown, so that the desktop does not hand the keys to the help or
+        // the log window when it goes; asked again once hidden, so that the last word is ours.
+        const auto giveBack = [back = returnTo_] {
             if (back && back->isVisible())
                 back->activateWindow();
-        });
+        };
+        QObject::connect(window_, &fmPursuit::closing, window_, giveBack);
+        QObject::connect(window_, &QDialog::finished, window_, giveBack);
     }
     window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
     bringToFront(window_);

@@ -31,6 +31,14 @@ class fmPursuit : public LeavesTheScreenFirst<QDialog> {
     /// Asks "Are you Sure?"; Yes closes and destroys the window.
     void cmdClose_Click();
 
+    /// Hides the window (however it closes), saying `closing` first, while it is still shown.
+    void done(int result) override;
+
+  signals:
+    /// The window is about to hide: the moment to hand the keys to another window, before
+    /// the desktop gives them to whichever window it would choose.
+    void closing();
+
   protected:
     void keyPressEvent(QKeyEvent* event) override;
 
