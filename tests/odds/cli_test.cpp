@@ -386,7 +386,7 @@ TEST(CommandLine, SeenAsTypedFromTheLog) {
     using namespace card;
     oddstest::Position real({Envelopment, FlankLeft, Probe, Reserve}, {FlankLeft, Probe, Reserve},
                             3, 4, odds::General::defender);
-    real.battle.record.push_back(step::Drawn{4, 3, 3, 4, GeneralSide::defender});
+    real.battle.record.push_back(step::Drawn{4, 3, 3, 4, GeneralSide::defender, {}, {}});
     // Every roll as low as it goes: the defender matches the Flank Left and counter-plays
     // until the attacker's Envelopment ends his initiative.
     real.dice.values.assign(40, 0.0);

@@ -277,7 +277,7 @@ TEST(NoLookChance, LaterInTheBattleFromWhatTheLogShowed) {
     oddstest::Position real(c.attacker, {FlankLeft, Probe, Reserve}, c.attackerRating,
                             c.defenderRating, c.general);
     real.battle.record.push_back(
-        step::Drawn{3, c.attackerRating, 3, c.defenderRating, GeneralSide::defender});
+        step::Drawn{3, c.attackerRating, 3, c.defenderRating, GeneralSide::defender, {}, {}});
     // Every roll fails: the defender matches and the pick ends there.
     real.dice.values.assign(40, cells.back().value);
     const odds::Move first{FlankLeft};

@@ -32,9 +32,13 @@ struct Battle_ {
         const GeneralSide side = f.general == General::attacker   ? GeneralSide::attacker
                                  : f.general == General::defender ? GeneralSide::defender
                                                                   : GeneralSide::none;
-        p.battle.record.push_back(step::Drawn{static_cast<int>(f.attacker.size()), f.attackerRating,
-                                              static_cast<int>(f.defender.size()), f.defenderRating,
-                                              side});
+        p.battle.record.push_back(step::Drawn{static_cast<int>(f.attacker.size()),
+                                              f.attackerRating,
+                                              static_cast<int>(f.defender.size()),
+                                              f.defenderRating,
+                                              side,
+                                              {},
+                                              {}});
         std::mt19937_64 engine(f.seed);
         for (int i = 0; i < 400; ++i)
             p.dice.values.push_back(std::uniform_real_distribution<double>(0, 1)(engine));
