@@ -8,97 +8,52 @@
 namespace odds {
 
 Worker::Worker(Done done, MakeSearch makeSearch)
-    : done_(std::move(done)), makeSearch_(std::move(makeSearch)) {
-    if (!makeSearch_)
-        makeSearch_ = [](int attacker, int defender) {
-            return std::make_unique<Search>(attacker, defender);
-        };
-    thread_ = std::thread([this] { run(); });
-}
-
-Worker::~Worker() {
-    {
-        const std::lock_guard lock(mutex_);
-        quit_ = true;
-        waiting_.reset();
-        stop_ = true;
-    }
-    wake_.notify_one();
-    thread_.join();
-}
+    : done_(std::move(done)),
+      makeSearch_(makeSearch
+                      ? std::move(makeSearch)
+                      : [](int attacker,
+                           int defender) { return std::make_unique<Search>(attacker, defender); }),
+      thread_(
+          [this](const Job& job, std::uint64_t number, const std::atomic<bool>& stop) {
+              const Result result = work(job, number, stop);
+              try {
+                  done_(result);
+              } catch (...) {
+                  // The window's side of a result cannot fail the thread.
+              }
+          },
+          // The battle the search served has ended, or is no longer shown: its tables go.
+          [this] {
+              search_.reset();
+              noLook_.reset();
+          }) {}
 
 std::uint64_t Worker::start(const Battle& battle) {
-    std::uint64_t number = 0;
+    Job job{battle.cards, battle, battle.lblDefenderHand.visible, {}, battle.record};
     {
-        const std::lock_guard lock(mutex_);
-        number = ++lastJob_;
-        waiting_ = Job{number,  battle.cards, battle, battle.lblDefenderHand.visible,
-                       limits_, battle.record};
-        if (!waiting_->handShown) {
-            // What the window does not show stays out of the odds' reach.
-            waiting_->cards.defenderHand = Hand{};
-            waiting_->record = publicRecord(battle.record);
-        }
-        stop_ = true;
+        const std::lock_guard lock(limitsMutex_);
+        job.limits = limits_;
     }
-    wake_.notify_one();
-    return number;
+    if (!job.handShown) {
+        // What the window does not show stays out of the odds' reach.
+        job.cards.defenderHand = Hand{};
+        job.record = publicRecord(battle.record);
+    }
+    return thread_.start(std::move(job));
 }
 
 void Worker::useLimits(const NoLookLimits& limits) {
-    const std::lock_guard lock(mutex_);
+    const std::lock_guard lock(limitsMutex_);
     limits_ = limits;
 }
 
 void Worker::stop() {
-    {
-        const std::lock_guard lock(mutex_);
-        waiting_.reset();
-        stop_ = true;
-        // The battle the search served has ended, or is no longer shown: its tables go.
-        drop_ = true;
-    }
-    wake_.notify_one();
+    thread_.stop(true);
 }
 
-void Worker::run() {
-    for (;;) {
-        std::optional<Job> job;
-        bool drop = false;
-        {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return quit_ || waiting_ || drop_; });
-            if (quit_)
-                return;
-            drop = drop_;
-            drop_ = false;
-            if (waiting_) {
-                job = std::move(waiting_);
-                waiting_.reset();
-                // Taken under the lock: a position asked for from now on stops this one.
-                stop_ = false;
-                busy_ = true;
-            }
-        }
-        if (drop) {
-            search_.reset();
-            noLook_.reset();
-        }
-        if (!job)
-            continue;
-        const Result result = work(*job);
-        try {
-            done_(result);
-        } catch (...) {
-            // The window's side of a result cannot fail the thread.
-        }
-        busy_ = false;
-    }
-}
-
-Worker::Result Worker::work(const Job& job) {
+Worker::Result Worker::work(const Job& job, std::uint64_t number, const std::atomic<bool>& stop) {
     Result result;
-    result.job = job.number;
+    result.job = number;
     try {
         // A position set up from the battle's state, never drawn: the search plays its picks.
         standin::Unwatched<> at;
@@ -113,7 +68,7 @@ Worker::Result Worker::work(const Job& job) {
                 noLookRatings_[0] = ratings[0];
                 noLookRatings_[1] = ratings[1];
             }
-            const NoLookAdvice a = adviseWithout(historyOf(battle), *noLook_, job.limits, &stop_);
+            const NoLookAdvice a = adviseWithout(historyOf(battle), *noLook_, job.limits, &stop);
             result.handSeen = false;
             result.exact = a.exact;
             result.choices = a.choices;
@@ -126,7 +81,7 @@ Worker::Result Worker::work(const Job& job) {
             searchRatings_[0] = ratings[0];
             searchRatings_[1] = ratings[1];
         }
-        search_->setStop(&stop_);
+        search_->setStop(&stop);
         result.choices = search_->advise(battle);
         result.best = bestOf(result.choices);
     } catch (const Stopped&) {

@@ -2,18 +2,16 @@
 // The attacker's odds worked out away from the window: a thread of its own, one position at a
 // time, the latest asked for.
 #include "battle/battle.h"
+#include "battle/jobthread.h"
 #include "exact.h"
 #include "nolookplay.h"
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace odds {
@@ -45,8 +43,6 @@ class Worker {
         std::function<std::unique_ptr<Search>(int attackerRating, int defenderRating)>;
 
     explicit Worker(Done done, MakeSearch makeSearch = {});
-    /// Stops the position under way and waits for the thread.
-    ~Worker();
     Worker(const Worker&) = delete;
     Worker& operator=(const Worker&) = delete;
 
@@ -62,11 +58,10 @@ class Worker {
     /// kept only from one position to the next one asked for, as a battle goes on.
     void stop();
     /// True while the thread works on a position, a given-up one too until it has stopped.
-    bool busy() const { return busy_; }
+    bool busy() const { return thread_.busy(); }
 
   private:
     struct Job {
-        std::uint64_t number = 0;
         Cards cards;
         BattleState state;
         bool handShown = true;
@@ -74,8 +69,7 @@ class Worker {
         /// What the battle has shown so far, which the odds without looking read.
         Record record;
     };
-    void run();
-    Result work(const Job& job);
+    Result work(const Job& job, std::uint64_t number, const std::atomic<bool>& stop);
 
     Done done_;
     MakeSearch makeSearch_;
@@ -85,15 +79,10 @@ class Worker {
     int noLookRatings_[2] = {-1, -1};
     NoLookLimits limits_;
 
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::optional<Job> waiting_;
-    std::uint64_t lastJob_ = 0;
-    bool quit_ = false;
-    bool drop_ = false;
-    std::atomic<bool> stop_{false};
-    std::atomic<bool> busy_{false};
-    std::thread thread_; // last: started once everything it uses is there
+    std::mutex limitsMutex_;
+    /// Last: its thread starts once everything the work uses is there, and it is stopped and
+    /// joined before any of that goes.
+    JobThread<Job> thread_;
 };
 
 } // namespace odds
