@@ -181,20 +181,20 @@ void Battle::dealTop() {
 void Battle::shuffle() {
     for (int k = 1; k <= 48; ++k) {
         const int j = static_cast<int>(random_.next() * 48) + 1;
-        std::swap(deck(k), deck(j));
+        deck.swap(k, j);
     }
 }
 
 void sortHand(Hand& hand, int count) {
     // What the draw's exchanges of pairs come to: the slots in ascending order of their
     // codes, which is their names' character-code order.
-    const std::span<Card> slots = hand.first(count);
     std::array<int, 8> each{};
-    for (const Card c : slots)
+    for (const Card c : hand.first(count))
         ++each[static_cast<std::size_t>(c)];
-    auto to = slots.begin();
+    int slot = 1;
     for (std::size_t code = 0; code < each.size(); ++code)
-        to = std::fill_n(to, each[code], static_cast<Card>(code));
+        for (int n = 0; n < each[code]; ++n)
+            hand(slot++) = static_cast<Card>(code);
 }
 
 void Battle::rebuildAttackerList() {
@@ -248,23 +248,22 @@ void Battle::generalProbeAs() {
 
 void Battle::defenderPlay() {
     // The counting rule: the bar rises with each group met, and the card taken last is played.
-    std::array<int, 8> met{};
+    // The counts met so far are kept a byte a card in one word (a hand holds at most 20), so
+    // that each slot's count is at hand without a trip through memory.
+    std::uint64_t met = 0;
     int bar = 0;
     for (const Card slot : cards.defenderHand.first(defenderCount)) {
-        int& count = met[static_cast<std::size_t>(slot)];
+        if (slot == Card::none || slot == Card::cleared)
+            continue;
+        const unsigned shift = 8 * static_cast<unsigned>(slot);
+        met += std::uint64_t{1} << shift;
+        const int count = static_cast<int>((met >> shift) & 0xff);
         if (slot == card::Envelopment) {
-            ++count;
             if (bar <= count) {
                 bar += count;
                 defenderCard = slot;
             }
-        } else if (slot == card::Reserve) {
-            ++count;
-            if (bar < count) {
-                ++bar;
-                defenderCard = slot;
-            }
-        } else if (slot != Card::none && slot != Card::cleared && bar <= ++count) {
+        } else if (bar + (slot == card::Reserve ? 1 : 0) <= count) {
             ++bar;
             defenderCard = slot;
         }
@@ -291,7 +290,7 @@ void Battle::defenderPlay() {
 void Battle::match() {
     cardMatched = 0;
     for (int i = 1; i <= attackerCount; ++i) {
-        Card& slot = cards.attackerHand(i);
+        auto slot = cards.attackerHand(i);
         bool generalsProbe = false;
         if (slot == defenderCard || slot == card::Reserve)
             cardMatched = 1;

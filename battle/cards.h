@@ -4,6 +4,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 /// What a slot of a hand or the deck holds: one of the six cards, nothing (a slot played
 /// from), or the reset's mark. The codes run in the order of the names' character codes, the
@@ -74,25 +75,58 @@ constexpr bool probeAnswers(Card played) {
 }
 
 /// Numbered slots 1 to N. A slot outside 1..N is a fault in the rules, so reaching for one
-/// throws rather than touching memory beyond the hand.
+/// throws rather than touching memory beyond the hand. The slots keep a count of each card
+/// they hold, so that what a hand holds is known without reading it through.
 template <int N> class Slots {
   public:
     static constexpr int size = N;
-    Card& operator()(int i) {
+    /// A slot to read or to set; setting it keeps the counts.
+    class Slot {
+      public:
+        operator Card() const { return *slot_; }
+        Slot& operator=(Card c) {
+            *held_ += unitOf(c) - unitOf(*slot_);
+            *slot_ = c;
+            return *this;
+        }
+        Slot& operator=(const Slot& other) { return *this = static_cast<Card>(other); }
+
+      private:
+        friend class Slots;
+        Slot(Card* slot, std::uint64_t* held) : slot_(slot), held_(held) {}
+        Card* slot_;
+        std::uint64_t* held_;
+    };
+    Slot operator()(int i) {
         check(i);
-        return slots_[static_cast<std::size_t>(i - 1)];
+        return {&slots_[static_cast<std::size_t>(i - 1)], &held_};
     }
     Card operator()(int i) const {
         check(i);
         return slots_[static_cast<std::size_t>(i - 1)];
     }
-    bool operator==(const Slots&) const = default;
+    /// Exchanges two slots (the counts stay as they are).
+    void swap(int i, int j) {
+        check(i);
+        check(j);
+        std::swap(slots_[static_cast<std::size_t>(i - 1)], slots_[static_cast<std::size_t>(j - 1)]);
+    }
+    bool operator==(const Slots& other) const { return slots_ == other.slots_; }
     /// Slots 1 to `count` (none for a count below 1) as a range, for the rules' scans; a
     /// count beyond N throws as a slot beyond the hand would.
-    std::span<Card> first(int count) { return {slots_.data(), checked(count)}; }
     std::span<const Card> first(int count) const { return {slots_.data(), checked(count)}; }
+    /// How many of the six cards the slots hold, all N of them: a byte for each card, at
+    /// eight times its code (an empty or reset slot counts nowhere).
+    std::uint64_t held() const { return held_; }
+    /// How many copies of a card the slots hold.
+    int heldOf(Card c) const {
+        return static_cast<int>(held_ >> (8 * static_cast<unsigned>(c)) & 0xff);
+    }
 
   private:
+    static constexpr std::uint64_t unitOf(Card c) {
+        return c < Card::Envelopment ? 0 : std::uint64_t{1} << (8 * static_cast<unsigned>(c));
+    }
     static std::size_t checked(int count) {
         if (count > N)
             throw std::out_of_range("a slot beyond the hand");
@@ -103,6 +137,8 @@ template <int N> class Slots {
             throw std::out_of_range("a slot beyond the hand");
     }
     std::array<Card, N> slots_{};
+    std::uint64_t held_ = 0;
+    static_assert(N < 256, "each card's count fits a byte");
 };
 
 using Hand = Slots<20>;
