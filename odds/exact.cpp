@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <new>
 #include <random>
 #include <stdexcept>
+#include <sys/mman.h>
 
 namespace odds {
 
@@ -28,6 +30,18 @@ std::uint64_t cardCode(Card c) {
 }
 } // namespace
 
+template <typename T> T* LargePages<T>::allocate(std::size_t n) {
+    constexpr std::size_t large = std::size_t{2} << 20;
+    const std::size_t bytes = n * sizeof(T);
+    void* p = bytes < large ? std::malloc(bytes)
+                            : std::aligned_alloc(large, (bytes + large - 1) / large * large);
+    if (!p)
+        throw std::bad_alloc();
+    if (bytes >= large)
+        madvise(p, bytes, MADV_HUGEPAGE); // a hint: without large pages the table works alike
+    return static_cast<T*>(p);
+}
+
 std::size_t ChanceTable::slotOf(const Key& k) const {
     std::uint64_t h = k * 0x9e3779b97f4a7c15ULL;
     h ^= h >> 31;
@@ -49,7 +63,7 @@ const double* ChanceTable::find(const Key& k) const {
 }
 
 void ChanceTable::grow() {
-    std::vector<Slot> old;
+    decltype(slots_) old;
     old.swap(slots_);
     std::size_t n = std::max<std::size_t>(1024, old.size() * 2);
     if (used_ + 1 > maxEntries_) {

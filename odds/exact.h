@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -15,6 +16,17 @@
 #include <vector>
 
 namespace odds {
+
+/// Memory for a large table, in the processor's large pages where the system offers them:
+/// its lookups, spread over the whole table, then miss the address cache less often.
+template <typename T> struct LargePages {
+    using value_type = T;
+    LargePages() = default;
+    template <typename U> LargePages(const LargePages<U>&) {}
+    T* allocate(std::size_t n);
+    void deallocate(T* p, std::size_t) { std::free(p); }
+    bool operator==(const LargePages&) const { return true; }
+};
 
 /// The largest hand, on either side, that `advise` takes on: every hand the draw deals
 /// (docs/PERFORMANCE.md has how long the hardest take; adviseWithin bounds the time).
@@ -91,7 +103,7 @@ class ChanceTable {
     static constexpr std::uint64_t emptyWord = ~std::uint64_t{0};
     std::size_t slotOf(const Key& k) const;
     void grow();
-    std::vector<Slot> slots_;
+    std::vector<Slot, LargePages<Slot>> slots_;
     std::size_t used_ = 0, maxEntries_, flushes_ = 0;
 };
 
