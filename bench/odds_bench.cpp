@@ -47,6 +47,15 @@ void* allocate(std::size_t n) {
     return p;
 }
 
+void* allocateAligned(std::size_t n, std::align_val_t a) {
+    const auto align = static_cast<std::size_t>(a);
+    void* p = std::aligned_alloc(align, (std::max<std::size_t>(n, 1) + align - 1) / align * align);
+    if (!p)
+        throw std::bad_alloc();
+    noteAllocation(p);
+    return p;
+}
+
 void release(void* p) {
     if (p)
         heapNow -= malloc_usable_size(p);
@@ -59,6 +68,15 @@ void* operator new(std::size_t n) {
 }
 void* operator new[](std::size_t n) {
     return allocate(n);
+}
+void* operator new(std::size_t n, std::align_val_t a) {
+    return allocateAligned(n, a);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    release(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    release(p);
 }
 void operator delete(void* p) noexcept {
     release(p);

@@ -30,16 +30,25 @@ std::uint64_t cardCode(Card c) {
 }
 } // namespace
 
+namespace {
+// A large page, and the size from which a table asks for them.
+constexpr std::size_t largePage = std::size_t{2} << 20;
+} // namespace
+
 template <typename T> T* LargePages<T>::allocate(std::size_t n) {
-    constexpr std::size_t large = std::size_t{2} << 20;
     const std::size_t bytes = n * sizeof(T);
-    void* p = bytes < large ? std::malloc(bytes)
-                            : std::aligned_alloc(large, (bytes + large - 1) / large * large);
-    if (!p)
-        throw std::bad_alloc();
-    if (bytes >= large)
-        madvise(p, bytes, MADV_HUGEPAGE); // a hint: without large pages the table works alike
+    if (bytes < largePage)
+        return static_cast<T*>(::operator new(bytes));
+    void* p = ::operator new (bytes, std::align_val_t{largePage});
+    madvise(p, bytes, MADV_HUGEPAGE); // a hint: without large pages the table works alike
     return static_cast<T*>(p);
+}
+
+template <typename T> void LargePages<T>::deallocate(T* p, std::size_t n) {
+    if (n * sizeof(T) < largePage)
+        ::operator delete(p);
+    else
+        ::operator delete (p, std::align_val_t{largePage});
 }
 
 std::size_t ChanceTable::slotOf(const Key& k) const {

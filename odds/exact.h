@@ -24,7 +24,7 @@ template <typename T> struct LargePages {
     LargePages() = default;
     template <typename U> LargePages(const LargePages<U>&) {}
     T* allocate(std::size_t n);
-    void deallocate(T* p, std::size_t) { std::free(p); }
+    void deallocate(T* p, std::size_t n);
     bool operator==(const LargePages&) const { return true; }
 };
 
