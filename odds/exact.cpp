@@ -137,6 +137,10 @@ Search::~Search() = default;
 Search::Frame& Search::frameAt(std::size_t level) {
     if (level < frames_.size()) [[likely]]
         return *frames_[level];
+    return addFrames(level);
+}
+
+Search::Frame& Search::addFrames(std::size_t level) {
     while (frames_.size() <= level)
         frames_.push_back(std::make_unique<Frame>());
     return *frames_[level];

@@ -175,6 +175,8 @@ class Search {
     /// The search's battle for a level of its recursion.
     Battle& frame(std::size_t level);
     Frame& frameAt(std::size_t level);
+    /// The frames up to a level not reached before.
+    [[gnu::noinline]] Frame& addFrames(std::size_t level);
     void prepare(const Battle& b);
     std::uint64_t positionKey(const Battle& b) const;
     DrawKey drawKey(const Battle& b) const;
