@@ -52,10 +52,8 @@ void Battle::buildDeck() {
 void Battle::menClear_Click() {
     // A count typed out of range is stored before its prompt comes back, so it may exceed
     // the hand: the reset stops at the last slot.
-    for (int i = 1; i <= std::min<int>(attackerCount, Hand::size); ++i)
-        cards.attackerHand(i) = Card::cleared;
-    for (int i = 1; i <= std::min<int>(defenderCount, Hand::size); ++i)
-        cards.defenderHand(i) = Card::cleared;
+    cards.attackerHand.fill(std::min<int>(attackerCount, Hand::size), Card::cleared);
+    cards.defenderHand.fill(std::min<int>(defenderCount, Hand::size), Card::cleared);
     cards.roundNumber = 0;
     lblDefenderHand.caption.clear();
     lblCard.caption.clear();
@@ -188,13 +186,7 @@ void Battle::shuffle() {
 void sortHand(Hand& hand, int count) {
     // What the draw's exchanges of pairs come to: the slots in ascending order of their
     // codes, which is their names' character-code order.
-    std::array<int, 8> each{};
-    for (const Card c : hand.first(count))
-        ++each[static_cast<std::size_t>(c)];
-    int slot = 1;
-    for (std::size_t code = 0; code < each.size(); ++code)
-        for (int n = 0; n < each[code]; ++n)
-            hand(slot++) = static_cast<Card>(code);
+    hand.sort(count);
 }
 
 void Battle::rebuildAttackerList() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -115,6 +116,21 @@ template <int N> class Slots {
     /// Slots 1 to `count` (none for a count below 1) as a range, for the rules' scans; a
     /// count beyond N throws as a slot beyond the hand would.
     std::span<const Card> first(int count) const { return {slots_.data(), checked(count)}; }
+    /// Sets slots 1 to `count` to one card (none for a count below 1).
+    void fill(int count, Card c) {
+        std::fill_n(slots_.begin(), checked(count), c);
+        recount();
+    }
+    /// Sorts slots 1 to `count` into ascending order of their codes.
+    void sort(int count) {
+        const std::span<Card> range{slots_.data(), checked(count)};
+        std::array<int, 8> each{};
+        for (const Card c : range)
+            ++each[static_cast<std::size_t>(c)];
+        auto to = range.begin();
+        for (std::size_t code = 0; code < each.size(); ++code)
+            to = std::fill_n(to, each[code], static_cast<Card>(code));
+    }
     /// How many of the six cards the slots hold, all N of them: a byte for each card, at
     /// eight times its code (an empty or reset slot counts nowhere).
     std::uint64_t held() const { return held_; }
@@ -124,6 +140,11 @@ template <int N> class Slots {
     }
 
   private:
+    void recount() {
+        held_ = 0;
+        for (const Card c : slots_)
+            held_ += unitOf(c);
+    }
     static constexpr std::uint64_t unitOf(Card c) {
         return c < Card::Envelopment ? 0 : std::uint64_t{1} << (8 * static_cast<unsigned>(c));
     }
