@@ -238,13 +238,15 @@ void Battle::generalProbeAs() {
     generalSide = noGeneral;
 }
 
-void Battle::defenderPlay() {
-    // The counting rule: the bar rises with each group met, and the card taken last is played.
-    // The counts met so far are kept a byte a card in one word (a hand holds at most 20), so
-    // that each slot's count is at hand without a trip through memory.
+Card scannedCard(std::span<const Card> slots, Card taken) {
+    // Slot by slot: each card met counts one more of its kind. An Envelopment is taken while
+    // the bar is at most its count and lifts the bar by that count; a Reserve is taken while
+    // the bar is below its count, any other card while the bar is at most its count, and each
+    // of those lifts the bar by one. The counts are kept a byte a card in one word (a hand
+    // holds at most 20), so that each slot's count is at hand without a trip through memory.
     std::uint64_t met = 0;
     int bar = 0;
-    for (const Card slot : cards.defenderHand.first(defenderCount)) {
+    for (const Card slot : slots) {
         if (slot == Card::none || slot == Card::cleared)
             continue;
         const unsigned shift = 8 * static_cast<unsigned>(slot);
@@ -253,13 +255,51 @@ void Battle::defenderPlay() {
         if (slot == card::Envelopment) {
             if (bar <= count) {
                 bar += count;
-                defenderCard = slot;
+                taken = slot;
             }
         } else if (bar + (slot == card::Reserve ? 1 : 0) <= count) {
             ++bar;
-            defenderCard = slot;
+            taken = slot;
         }
     }
+    return taken;
+}
+
+Card countedCard(const Hand& hand, Card taken) {
+    // With the cards in order each kind is met as one group, in the order of cardKinds, so
+    // the scan comes to this over what the hand holds: a group of n other cards met at bar
+    // b takes from its b-th card on (from its first at a bar of 0) and leaves the bar at
+    // n + 1 (at n from 0); n Reserves take from the card after the b-th and leave it at n.
+    int bar = 0;
+    for (const Card kind : cardKinds) {
+        const int n = hand.heldOf(kind);
+        if (n == 0)
+            continue;
+        if (kind == card::Envelopment) {
+            for (int count = 1; count <= n; ++count)
+                if (bar <= count) {
+                    bar += count;
+                    taken = kind;
+                }
+        } else if (kind == card::Reserve) {
+            if (bar < n) {
+                bar = n;
+                taken = kind;
+            }
+        } else if (bar <= n) {
+            bar = bar == 0 ? n : n + 1;
+            taken = kind;
+        }
+    }
+    return taken;
+}
+
+void Battle::defenderPlay() {
+    // The counting rule: the bar rises with each group met, and the card taken last is played.
+    if (cards.defenderHand.inOrderWithin(defenderCount))
+        defenderCard = countedCard(cards.defenderHand, defenderCard);
+    else
+        defenderCard = scannedCard(cards.defenderHand.first(defenderCount), defenderCard);
 
     for (int k = 1; k <= defenderCount; ++k) {
         if (cards.defenderHand(k) == defenderCard) {

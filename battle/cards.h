@@ -77,7 +77,8 @@ constexpr bool probeAnswers(Card played) {
 
 /// Numbered slots 1 to N. A slot outside 1..N is a fault in the rules, so reaching for one
 /// throws rather than touching memory beyond the hand. The slots keep a count of each card
-/// they hold, so that what a hand holds is known without reading it through.
+/// they hold, so that what a hand holds is known without reading it through, and whether
+/// their cards stand in order.
 template <int N> class Slots {
   public:
     static constexpr int size = N;
@@ -86,7 +87,10 @@ template <int N> class Slots {
       public:
         operator Card() const { return *slot_; }
         Slot& operator=(Card c) {
-            *held_ += unitOf(c) - unitOf(*slot_);
+            owner_->held_ += unitOf(c) - unitOf(*slot_);
+            // Taking a card out keeps the others in order; a card put in may not.
+            if (c >= Card::Envelopment)
+                owner_->orderedTo_ = unordered;
             *slot_ = c;
             return *this;
         }
@@ -94,13 +98,13 @@ template <int N> class Slots {
 
       private:
         friend class Slots;
-        Slot(Card* slot, std::uint64_t* held) : slot_(slot), held_(held) {}
+        Slot(Card* slot, Slots* owner) : slot_(slot), owner_(owner) {}
         Card* slot_;
-        std::uint64_t* held_;
+        Slots* owner_;
     };
     Slot operator()(int i) {
         check(i);
-        return {&slots_[static_cast<std::size_t>(i - 1)], &held_};
+        return {&slots_[static_cast<std::size_t>(i - 1)], this};
     }
     Card operator()(int i) const {
         check(i);
@@ -111,8 +115,12 @@ template <int N> class Slots {
         check(i);
         check(j);
         std::swap(slots_[static_cast<std::size_t>(i - 1)], slots_[static_cast<std::size_t>(j - 1)]);
+        orderedTo_ = unordered;
     }
     bool operator==(const Slots& other) const { return slots_ == other.slots_; }
+    /// Counts anew, after slots were written one at a time (a card put in is not known to
+    /// stand in order until then).
+    void settle() { recount(); }
     /// Slots 1 to `count` (none for a count below 1) as a range, for the rules' scans; a
     /// count beyond N throws as a slot beyond the hand would.
     std::span<const Card> first(int count) const { return {slots_.data(), checked(count)}; }
@@ -130,7 +138,12 @@ template <int N> class Slots {
         auto to = range.begin();
         for (std::size_t code = 0; code < each.size(); ++code)
             to = std::fill_n(to, each[code], static_cast<Card>(code));
+        findOrder();
     }
+    /// True when slots 1 to `count` hold every card of the slots, in ascending order of
+    /// their codes (an empty or reset slot between them aside): what the slots hold then
+    /// tells everything that order tells.
+    bool inOrderWithin(int count) const { return orderedTo_ <= count; }
     /// How many of the six cards the slots hold, all N of them: a byte for each card, at
     /// eight times its code (an empty or reset slot counts nowhere).
     std::uint64_t held() const { return held_; }
@@ -144,7 +157,26 @@ template <int N> class Slots {
         held_ = 0;
         for (const Card c : slots_)
             held_ += unitOf(c);
+        findOrder();
     }
+    // Notes the last slot that holds a card, when the cards up to it stand in order.
+    void findOrder() {
+        int last = 0;
+        Card highest = Card::none;
+        for (int i = 1; i <= N; ++i) {
+            const Card c = slots_[static_cast<std::size_t>(i - 1)];
+            if (c < Card::Envelopment)
+                continue;
+            if (c < highest) {
+                orderedTo_ = unordered;
+                return;
+            }
+            highest = c;
+            last = i;
+        }
+        orderedTo_ = static_cast<std::int8_t>(last);
+    }
+    static constexpr std::int8_t unordered = N + 1;
     static constexpr std::uint64_t unitOf(Card c) {
         return c < Card::Envelopment ? 0 : std::uint64_t{1} << (8 * static_cast<unsigned>(c));
     }
@@ -158,8 +190,11 @@ template <int N> class Slots {
             throw std::out_of_range("a slot beyond the hand");
     }
     std::array<Card, N> slots_{};
+    /// The last slot holding a card, the cards up to it in order; `unordered` when that is
+    /// not known.
+    std::int8_t orderedTo_ = 0;
     std::uint64_t held_ = 0;
-    static_assert(N < 256, "each card's count fits a byte");
+    static_assert(N < 127, "each card's count, and a slot's number, fit a byte");
 };
 
 using Hand = Slots<20>;

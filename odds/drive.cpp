@@ -127,6 +127,7 @@ void fill(Hand& hand, const Counts& counts) {
             hand(slot++) = cardKinds[k];
     for (; slot <= Hand::size; ++slot)
         hand(slot) = Card::none;
+    hand.settle();
 }
 
 int total(const Counts& c) {
