@@ -355,6 +355,10 @@ void Battle::match() {
 }
 
 bool Battle::defenderHoldsCard() const {
+    // Every card of a hand in order lies within its count: one held answers at once.
+    if (cards.defenderHand.held() >> (8 * static_cast<unsigned>(card::Envelopment)) != 0 &&
+        cards.defenderHand.inOrderWithin(defenderCount))
+        return true;
     for (int k = 1; k <= defenderCount; ++k)
         if (cards.defenderHand(k) != Card::none)
             return true;
