@@ -35,17 +35,16 @@ namespace {
 constexpr std::size_t largePage = std::size_t{2} << 20;
 } // namespace
 
-template <typename T> T* LargePages<T>::allocate(std::size_t n) {
-    const std::size_t bytes = n * sizeof(T);
+void* allocateLarge(std::size_t bytes) {
     if (bytes < largePage)
-        return static_cast<T*>(::operator new(bytes));
+        return ::operator new(bytes);
     void* p = ::operator new (bytes, std::align_val_t{largePage});
     madvise(p, bytes, MADV_HUGEPAGE); // a hint: without large pages the table works alike
-    return static_cast<T*>(p);
+    return p;
 }
 
-template <typename T> void LargePages<T>::deallocate(T* p, std::size_t n) {
-    if (n * sizeof(T) < largePage)
+void freeLarge(void* p, std::size_t bytes) {
+    if (bytes < largePage)
         ::operator delete(p);
     else
         ::operator delete (p, std::align_val_t{largePage});

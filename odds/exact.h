@@ -17,14 +17,18 @@
 
 namespace odds {
 
-/// Memory for a large table, in the processor's large pages where the system offers them:
-/// its lookups, spread over the whole table, then miss the address cache less often.
+/// Memory of `bytes`, from 2 MiB on in the processor's large pages where the system offers
+/// them: lookups spread over a large table then miss the address cache less often.
+void* allocateLarge(std::size_t bytes);
+void freeLarge(void* p, std::size_t bytes);
+
+/// An allocator of such memory, for a table's slots.
 template <typename T> struct LargePages {
     using value_type = T;
     LargePages() = default;
     template <typename U> LargePages(const LargePages<U>&) {}
-    T* allocate(std::size_t n);
-    void deallocate(T* p, std::size_t n);
+    T* allocate(std::size_t n) { return static_cast<T*>(allocateLarge(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) { freeLarge(p, n * sizeof(T)); }
     bool operator==(const LargePages&) const { return true; }
 };
 
