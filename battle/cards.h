@@ -126,8 +126,12 @@ template <int N> class Slots {
     std::span<const Card> first(int count) const { return {slots_.data(), checked(count)}; }
     /// Sets slots 1 to `count` to one card (none for a count below 1).
     void fill(int count, Card c) {
-        std::fill_n(slots_.begin(), checked(count), c);
-        recount();
+        const std::size_t n = checked(count);
+        for (std::size_t i = 0; i < n; ++i)
+            held_ -= unitOf(slots_[i]);
+        held_ += n * unitOf(c);
+        std::fill_n(slots_.begin(), n, c);
+        orderAfterRewrite(count, c >= Card::Envelopment ? count : 0);
     }
     /// Sorts slots 1 to `count` into ascending order of their codes.
     void sort(int count) {
@@ -138,7 +142,7 @@ template <int N> class Slots {
         auto to = range.begin();
         for (std::size_t code = 0; code < each.size(); ++code)
             to = std::fill_n(to, each[code], static_cast<Card>(code));
-        findOrder();
+        orderAfterRewrite(count, count > 0 && range.back() >= Card::Envelopment ? count : 0);
     }
     /// True when slots 1 to `count` hold every card of the slots, in ascending order of
     /// their codes (an empty or reset slot between them aside): what the slots hold then
@@ -158,6 +162,20 @@ template <int N> class Slots {
         for (const Card c : slots_)
             held_ += unitOf(c);
         findOrder();
+    }
+    // After slots 1 to `count` were rewritten in order, their last card at `last` (0 for
+    // none): where the counts tell that no card lies beyond them, that is the order; else
+    // the slots are read through.
+    void orderAfterRewrite(int count, int last) {
+        int within = 0;
+        for (const Card c : first(count))
+            within += c >= Card::Envelopment ? 1 : 0;
+        const std::uint64_t cards = held_ >> (8 * static_cast<unsigned>(Card::Envelopment));
+        const auto all = static_cast<int>(cards * 0x0101010101010101ULL >> 56);
+        if (within == all)
+            orderedTo_ = static_cast<std::int8_t>(last);
+        else
+            findOrder();
     }
     // Notes the last slot that holds a card, when the cards up to it stand in order.
     void findOrder() {
