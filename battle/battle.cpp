@@ -52,10 +52,8 @@ void Battle::buildDeck() {
 void Battle::menClear_Click() {
     // A count typed out of range is stored before its prompt comes back, so it may exceed
     // the hand: the reset stops at the last slot.
-    for (int i = 1; i <= std::min<int>(attackerCount, Hand::size); ++i)
-        cards.attackerHand(i) = Card::cleared;
-    for (int i = 1; i <= std::min<int>(defenderCount, Hand::size); ++i)
-        cards.defenderHand(i) = Card::cleared;
+    cards.attackerHand.fill(std::min<int>(attackerCount, Hand::size), Card::cleared);
+    cards.defenderHand.fill(std::min<int>(defenderCount, Hand::size), Card::cleared);
     cards.roundNumber = 0;
     lblDefenderHand.caption.clear();
     lblCard.caption.clear();
@@ -181,20 +179,14 @@ void Battle::dealTop() {
 void Battle::shuffle() {
     for (int k = 1; k <= 48; ++k) {
         const int j = static_cast<int>(random_.next() * 48) + 1;
-        std::swap(deck(k), deck(j));
+        deck.swap(k, j);
     }
 }
 
 void sortHand(Hand& hand, int count) {
     // What the draw's exchanges of pairs come to: the slots in ascending order of their
     // codes, which is their names' character-code order.
-    const std::span<Card> slots = hand.first(count);
-    std::array<int, 8> each{};
-    for (const Card c : slots)
-        ++each[static_cast<std::size_t>(c)];
-    auto to = slots.begin();
-    for (std::size_t code = 0; code < each.size(); ++code)
-        to = std::fill_n(to, each[code], static_cast<Card>(code));
+    hand.sort(count);
 }
 
 void Battle::rebuildAttackerList() {
@@ -246,29 +238,68 @@ void Battle::generalProbeAs() {
     generalSide = noGeneral;
 }
 
-void Battle::defenderPlay() {
-    // The counting rule: the bar rises with each group met, and the card taken last is played.
-    std::array<int, 8> met{};
+Card scannedCard(std::span<const Card> slots, Card taken) {
+    // Slot by slot: each card met counts one more of its kind. An Envelopment is taken while
+    // the bar is at most its count and lifts the bar by that count; a Reserve is taken while
+    // the bar is below its count, any other card while the bar is at most its count, and each
+    // of those lifts the bar by one. The counts are kept a byte a card in one word (a hand
+    // holds at most 20), so that each slot's count is at hand without a trip through memory.
+    std::uint64_t met = 0;
     int bar = 0;
-    for (const Card slot : cards.defenderHand.first(defenderCount)) {
-        int& count = met[static_cast<std::size_t>(slot)];
+    for (const Card slot : slots) {
+        if (slot == Card::none || slot == Card::cleared)
+            continue;
+        const unsigned shift = 8 * static_cast<unsigned>(slot);
+        met += std::uint64_t{1} << shift;
+        const int count = static_cast<int>((met >> shift) & 0xff);
         if (slot == card::Envelopment) {
-            ++count;
             if (bar <= count) {
                 bar += count;
-                defenderCard = slot;
+                taken = slot;
             }
-        } else if (slot == card::Reserve) {
-            ++count;
-            if (bar < count) {
-                ++bar;
-                defenderCard = slot;
-            }
-        } else if (slot != Card::none && slot != Card::cleared && bar <= ++count) {
+        } else if (bar + (slot == card::Reserve ? 1 : 0) <= count) {
             ++bar;
-            defenderCard = slot;
+            taken = slot;
         }
     }
+    return taken;
+}
+
+Card countedCard(const Hand& hand, Card taken) {
+    // With the cards in order each kind is met as one group, in the order of cardKinds, so
+    // the scan comes to this over what the hand holds: a group of n other cards met at bar
+    // b takes from its b-th card on (from its first at a bar of 0) and leaves the bar at
+    // n + 1 (at n from 0); n Reserves take from the card after the b-th and leave it at n.
+    int bar = 0;
+    for (const Card kind : cardKinds) {
+        const int n = hand.heldOf(kind);
+        if (n == 0)
+            continue;
+        if (kind == card::Envelopment) {
+            for (int count = 1; count <= n; ++count)
+                if (bar <= count) {
+                    bar += count;
+                    taken = kind;
+                }
+        } else if (kind == card::Reserve) {
+            if (bar < n) {
+                bar = n;
+                taken = kind;
+            }
+        } else if (bar <= n) {
+            bar = bar == 0 ? n : n + 1;
+            taken = kind;
+        }
+    }
+    return taken;
+}
+
+void Battle::defenderPlay() {
+    // The counting rule: the bar rises with each group met, and the card taken last is played.
+    if (cards.defenderHand.inOrderWithin(defenderCount))
+        defenderCard = countedCard(cards.defenderHand, defenderCard);
+    else
+        defenderCard = scannedCard(cards.defenderHand.first(defenderCount), defenderCard);
 
     for (int k = 1; k <= defenderCount; ++k) {
         if (cards.defenderHand(k) == defenderCard) {
@@ -291,7 +322,7 @@ void Battle::defenderPlay() {
 void Battle::match() {
     cardMatched = 0;
     for (int i = 1; i <= attackerCount; ++i) {
-        Card& slot = cards.attackerHand(i);
+        auto slot = cards.attackerHand(i);
         bool generalsProbe = false;
         if (slot == defenderCard || slot == card::Reserve)
             cardMatched = 1;
@@ -324,6 +355,10 @@ void Battle::match() {
 }
 
 bool Battle::defenderHoldsCard() const {
+    // Every card of a hand in order lies within its count: one held answers at once.
+    if (cards.defenderHand.held() >> (8 * static_cast<unsigned>(card::Envelopment)) != 0 &&
+        cards.defenderHand.inOrderWithin(defenderCount))
+        return true;
     for (int k = 1; k <= defenderCount; ++k)
         if (cards.defenderHand(k) != Card::none)
             return true;

@@ -12,6 +12,11 @@
 /// Sorts slots 1..count into ascending character-code order, exchanging pairs as the draw does.
 void sortHand(Hand& hand, int count);
 
+/// The card the defender's counting rule takes from his slots (`taken` when it takes none):
+/// slot by slot, and the same worked out from what a hand holds when its cards stand in order.
+Card scannedCard(std::span<const Card> slots, Card taken);
+Card countedCard(const Hand& hand, Card taken);
+
 /// The draw's modal questions: a text prompt and a yes/no box.
 class Questions {
   public:

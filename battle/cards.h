@@ -1,9 +1,11 @@
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 /// What a slot of a hand or the deck holds: one of the six cards, nothing (a slot played
 /// from), or the reset's mark. The codes run in the order of the names' character codes, the
@@ -74,25 +76,128 @@ constexpr bool probeAnswers(Card played) {
 }
 
 /// Numbered slots 1 to N. A slot outside 1..N is a fault in the rules, so reaching for one
-/// throws rather than touching memory beyond the hand.
+/// throws rather than touching memory beyond the hand. The slots keep a count of each card
+/// they hold, so that what a hand holds is known without reading it through, and whether
+/// their cards stand in order.
 template <int N> class Slots {
   public:
     static constexpr int size = N;
-    Card& operator()(int i) {
+    /// A slot to read or to set; setting it keeps the counts.
+    class Slot {
+      public:
+        operator Card() const { return *slot_; }
+        Slot& operator=(Card c) {
+            owner_->held_ += unitOf(c) - unitOf(*slot_);
+            // Taking a card out keeps the others in order; a card put in may not.
+            if (c >= Card::Envelopment)
+                owner_->orderedTo_ = unordered;
+            *slot_ = c;
+            return *this;
+        }
+        Slot& operator=(const Slot& other) { return *this = static_cast<Card>(other); }
+
+      private:
+        friend class Slots;
+        Slot(Card* slot, Slots* owner) : slot_(slot), owner_(owner) {}
+        Card* slot_;
+        Slots* owner_;
+    };
+    Slot operator()(int i) {
         check(i);
-        return slots_[static_cast<std::size_t>(i - 1)];
+        return {&slots_[static_cast<std::size_t>(i - 1)], this};
     }
     Card operator()(int i) const {
         check(i);
         return slots_[static_cast<std::size_t>(i - 1)];
     }
-    bool operator==(const Slots&) const = default;
+    /// Exchanges two slots (the counts stay as they are).
+    void swap(int i, int j) {
+        check(i);
+        check(j);
+        std::swap(slots_[static_cast<std::size_t>(i - 1)], slots_[static_cast<std::size_t>(j - 1)]);
+        orderedTo_ = unordered;
+    }
+    bool operator==(const Slots& other) const { return slots_ == other.slots_; }
+    /// Counts anew, after slots were written one at a time (a card put in is not known to
+    /// stand in order until then).
+    void settle() { recount(); }
     /// Slots 1 to `count` (none for a count below 1) as a range, for the rules' scans; a
     /// count beyond N throws as a slot beyond the hand would.
-    std::span<Card> first(int count) { return {slots_.data(), checked(count)}; }
     std::span<const Card> first(int count) const { return {slots_.data(), checked(count)}; }
+    /// Sets slots 1 to `count` to one card (none for a count below 1).
+    void fill(int count, Card c) {
+        const std::size_t n = checked(count);
+        for (std::size_t i = 0; i < n; ++i)
+            held_ -= unitOf(slots_[i]);
+        held_ += n * unitOf(c);
+        std::fill_n(slots_.begin(), n, c);
+        orderAfterRewrite(count, c >= Card::Envelopment ? count : 0);
+    }
+    /// Sorts slots 1 to `count` into ascending order of their codes.
+    void sort(int count) {
+        const std::span<Card> range{slots_.data(), checked(count)};
+        std::array<int, 8> each{};
+        for (const Card c : range)
+            ++each[static_cast<std::size_t>(c)];
+        auto to = range.begin();
+        for (std::size_t code = 0; code < each.size(); ++code)
+            to = std::fill_n(to, each[code], static_cast<Card>(code));
+        orderAfterRewrite(count, count > 0 && range.back() >= Card::Envelopment ? count : 0);
+    }
+    /// True when slots 1 to `count` hold every card of the slots, in ascending order of
+    /// their codes (an empty or reset slot between them aside): what the slots hold then
+    /// tells everything that order tells.
+    bool inOrderWithin(int count) const { return orderedTo_ <= count; }
+    /// How many of the six cards the slots hold, all N of them: a byte for each card, at
+    /// eight times its code (an empty or reset slot counts nowhere).
+    std::uint64_t held() const { return held_; }
+    /// How many copies of a card the slots hold.
+    int heldOf(Card c) const {
+        return static_cast<int>(held_ >> (8 * static_cast<unsigned>(c)) & 0xff);
+    }
 
   private:
+    void recount() {
+        held_ = 0;
+        for (const Card c : slots_)
+            held_ += unitOf(c);
+        findOrder();
+    }
+    // After slots 1 to `count` were rewritten in order, their last card at `last` (0 for
+    // none): where the counts tell that no card lies beyond them, that is the order; else
+    // the slots are read through.
+    void orderAfterRewrite(int count, int last) {
+        int within = 0;
+        for (const Card c : first(count))
+            within += c >= Card::Envelopment ? 1 : 0;
+        const std::uint64_t cards = held_ >> (8 * static_cast<unsigned>(Card::Envelopment));
+        const auto all = static_cast<int>(cards * 0x0101010101010101ULL >> 56);
+        if (within == all)
+            orderedTo_ = static_cast<std::int8_t>(last);
+        else
+            findOrder();
+    }
+    // Notes the last slot that holds a card, when the cards up to it stand in order.
+    void findOrder() {
+        int last = 0;
+        Card highest = Card::none;
+        for (int i = 1; i <= N; ++i) {
+            const Card c = slots_[static_cast<std::size_t>(i - 1)];
+            if (c < Card::Envelopment)
+                continue;
+            if (c < highest) {
+                orderedTo_ = unordered;
+                return;
+            }
+            highest = c;
+            last = i;
+        }
+        orderedTo_ = static_cast<std::int8_t>(last);
+    }
+    static constexpr std::int8_t unordered = N + 1;
+    static constexpr std::uint64_t unitOf(Card c) {
+        return c < Card::Envelopment ? 0 : std::uint64_t{1} << (8 * static_cast<unsigned>(c));
+    }
     static std::size_t checked(int count) {
         if (count > N)
             throw std::out_of_range("a slot beyond the hand");
@@ -103,6 +208,11 @@ template <int N> class Slots {
             throw std::out_of_range("a slot beyond the hand");
     }
     std::array<Card, N> slots_{};
+    /// The last slot holding a card, the cards up to it in order; `unordered` when that is
+    /// not known.
+    std::int8_t orderedTo_ = 0;
+    std::uint64_t held_ = 0;
+    static_assert(N < 127, "each card's count, and a slot's number, fit a byte");
 };
 
 using Hand = Slots<20>;

@@ -78,10 +78,16 @@ struct Label {
 };
 
 /// The options of the frame "Play Attacker Reserve cards as ...".
-enum class ReserveOption { none, optEnv, optFL, optFR, optFA, optP };
+enum class ReserveOption : std::uint8_t { none, optEnv, optFL, optFR, optFA, optP };
 
 /// The options of the frame "Tarvello plays probe as...".
-enum class ProbeOption { none, optTarvelloProbe, optTarvelloEnv, optTarvelloFL, optTarvelloFR };
+enum class ProbeOption : std::uint8_t {
+    none,
+    optTarvelloProbe,
+    optTarvelloEnv,
+    optTarvelloFL,
+    optTarvelloFR
+};
 
 /// An option of a frame: the control that shows it and the card it plays a Reserve or the
 /// general's Probe as (its caption too).

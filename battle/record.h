@@ -5,20 +5,21 @@
 #include "controls.h"
 #include "pursuit/pursuit.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
 /// How a battle ended, as the window shows it when a pick's handler returns.
-enum class Ending {
+enum class Ending : std::uint8_t {
     defenderCannotMatch, ///< "Round n Cannot match A, Attacker wins"
     attackerCannotMatch, ///< "Round  n  Unable to match D Attacker loses"
     noMoreCards,         ///< "No more cards to play, Attacker loses"
 };
 
 /// Where the general stands at the draw.
-enum class GeneralSide { none, attacker, defender };
+enum class GeneralSide : std::uint8_t { none, attacker, defender };
 
 namespace step {
 

@@ -30,6 +30,12 @@ inline const std::vector<Hard> hardest{
     {{2, 5, 3, 4, 4, 2}, {2, 4, 5, 4, 3, 2}, 1, 5, odds::General::attacker},
 };
 
+// The slowest of the random 20-card deals `odds_bench survey 20 1000` draws (seed 1): for the
+// search on card codes it takes more steps than the climb's 20-card position above.
+inline const std::vector<Hard> slowestDeals{
+    {{3, 3, 4, 5, 4, 1}, {3, 3, 4, 5, 3, 2}, 3, 2, odds::General::attacker},
+};
+
 // Hands of n cards a side drawn from a shuffled deck, and ratings and the general's place at
 // random.
 inline Hard randomDeal(int n, std::mt19937& rng) {

@@ -1,8 +1,9 @@
 // Figures for tarvello-odds (docs/PERFORMANCE.md), by Google Benchmark:
 //   Setup/T              a million battles of one setup on T threads (clock time)
 //   SetupSide/cards:N    a million battles of N cards a side on every core (clock time)
-//   Advise/<position>    one advise with a fresh search on the hardest positions found, on one
-//                        core, with its peak heap and the picks replayed
+//   Advise/<position>    one advise with a fresh search on the hardest positions found (and the
+//                        slowest random deal), on one core, with its peak heap and the picks
+//                        replayed
 //   AdviseWithin/...     the same within a second: sampled when the exact search runs out
 // and two helpers that are no benchmarks:
 //   odds_bench find N SECONDS [SEED]   climbs towards the hardest position of N cards a side
@@ -47,6 +48,15 @@ void* allocate(std::size_t n) {
     return p;
 }
 
+void* allocateAligned(std::size_t n, std::align_val_t a) {
+    const auto align = static_cast<std::size_t>(a);
+    void* p = std::aligned_alloc(align, (std::max<std::size_t>(n, 1) + align - 1) / align * align);
+    if (!p)
+        throw std::bad_alloc();
+    noteAllocation(p);
+    return p;
+}
+
 void release(void* p) {
     if (p)
         heapNow -= malloc_usable_size(p);
@@ -59,6 +69,15 @@ void* operator new(std::size_t n) {
 }
 void* operator new[](std::size_t n) {
     return allocate(n);
+}
+void* operator new(std::size_t n, std::align_val_t a) {
+    return allocateAligned(n, a);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    release(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    release(p);
 }
 void operator delete(void* p) noexcept {
     release(p);
@@ -257,6 +276,7 @@ int survey(int n, int deals, unsigned seed) {
     std::mt19937 rng(seed);
     std::vector<double> times;
     std::size_t peak = 0;
+    Hard slowest{};
     for (int i = 0; i < deals; ++i) {
         const Hard h = bench::randomDeal(n, rng);
         At at(h);
@@ -267,6 +287,8 @@ int survey(int n, int deals, unsigned seed) {
         search.advise(at.battle);
         times.push_back(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (times.back() >= *std::max_element(times.begin(), times.end()))
+            slowest = h;
         peak = std::max(peak, heapPeak - before);
     }
     std::sort(times.begin(), times.end());
@@ -278,6 +300,7 @@ int survey(int n, int deals, unsigned seed) {
                 "%.3f s, 99 %% %.3f s, slowest %.3f s; peak heap %.1f MiB\n",
                 deals, n, 100.0 * static_cast<double>(within) / static_cast<double>(deals), at(0.5),
                 at(0.9), at(0.99), times.back(), static_cast<double>(peak) / (1 << 20));
+    std::printf("slowest: %s\n", nameOf(slowest).c_str());
     return 0;
 }
 } // namespace
@@ -297,6 +320,10 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1);
     }
+    for (const Hard& h : bench::slowestDeals)
+        benchmark::RegisterBenchmark(("Advise/" + nameOf(h)).c_str(), Advise, h)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
     const int cores = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
     benchmark::RegisterBenchmark("Setup", SetupBattles)
         ->Arg(1)

@@ -76,10 +76,13 @@ void movesOf(const Battle& b, std::vector<Move>& moves) {
     moves.clear();
     const bool general = b.generalSide == General::attacker;
     const ComboList& items = b.cmbAttacker;
+    unsigned listed = 0; // the cards met so far, a bit each
     for (int i = 0; i < items.count(); ++i) {
         const Card c = items.item(i);
-        if (items.indexOf(c) != i)
+        const unsigned bit = 1U << static_cast<unsigned>(c);
+        if (listed & bit)
             continue; // a second copy plays exactly as the first
+        listed |= bit;
         if (c == card::Reserve) {
             for (ReserveOption r : reserveWays) {
                 if (r == ReserveOption::optP && general)
@@ -124,6 +127,7 @@ void fill(Hand& hand, const Counts& counts) {
             hand(slot++) = cardKinds[k];
     for (; slot <= Hand::size; ++slot)
         hand(slot) = Card::none;
+    hand.settle();
 }
 
 int total(const Counts& c) {

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <new>
 #include <random>
 #include <stdexcept>
+#include <sys/mman.h>
 
 namespace odds {
 
@@ -16,6 +18,10 @@ namespace {
 constexpr std::size_t maxPositions = std::size_t{1} << 19;
 constexpr std::size_t maxDraws = std::size_t{1} << 20;
 
+// The most ways a position offers: four cards played as they are, the general's four ways
+// with a Probe, and a Reserve's four ways besides a Probe with the general's four for it.
+constexpr std::size_t maxMoves = 4 + 4 + 4 + 4;
+
 // Chances that differ by no more than the rounding of their sums count as a tie.
 constexpr double tieTolerance = 1e-12;
 
@@ -23,6 +29,26 @@ std::uint64_t cardCode(Card c) {
     return static_cast<std::uint64_t>(c);
 }
 } // namespace
+
+namespace {
+// A large page, and the size from which a table asks for them.
+constexpr std::size_t largePage = std::size_t{2} << 20;
+} // namespace
+
+void* allocateLarge(std::size_t bytes) {
+    if (bytes < largePage)
+        return ::operator new(bytes);
+    void* p = ::operator new (bytes, std::align_val_t{largePage});
+    madvise(p, bytes, MADV_HUGEPAGE); // a hint: without large pages the table works alike
+    return p;
+}
+
+void freeLarge(void* p, std::size_t bytes) {
+    if (bytes < largePage)
+        ::operator delete(p);
+    else
+        ::operator delete (p, std::align_val_t{largePage});
+}
 
 std::size_t ChanceTable::slotOf(const Key& k) const {
     std::uint64_t h = k * 0x9e3779b97f4a7c15ULL;
@@ -45,7 +71,7 @@ const double* ChanceTable::find(const Key& k) const {
 }
 
 void ChanceTable::grow() {
-    std::vector<Slot> old;
+    decltype(slots_) old;
     old.swap(slots_);
     std::size_t n = std::max<std::size_t>(1024, old.size() * 2);
     if (used_ + 1 > maxEntries_) {
@@ -108,6 +134,12 @@ Search::Search(int attackerRating, int defenderRating, Dice dice, bool shortcuts
 Search::~Search() = default;
 
 Search::Frame& Search::frameAt(std::size_t level) {
+    if (level < frames_.size()) [[likely]]
+        return *frames_[level];
+    return addFrames(level);
+}
+
+Search::Frame& Search::addFrames(std::size_t level) {
     while (frames_.size() <= level)
         frames_.push_back(std::make_unique<Frame>());
     return *frames_[level];
@@ -123,44 +155,33 @@ void Search::prepare(const Battle& b) {
     // The keys hold each card's count in as few bits as the deck's copies need.
     const Counts a = countsOf(b.cards.attackerHand, b.attackerCount),
                  d = countsOf(b.cards.defenderHand, b.defenderCount);
-    for (std::size_t k = 0; k < a.size(); ++k)
-        if (a[k] > copiesOf(cardKinds[k]) || d[k] > copiesOf(cardKinds[k]))
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        const Card c = cardKinds[k];
+        if (a[k] > copiesOf(c) || d[k] > copiesOf(c))
             throw std::logic_error("a hand holds more of a card than the deck");
+        // The keys read what the hands hold from their counts, over every slot.
+        if (a[k] != b.cards.attackerHand.heldOf(c) || d[k] != b.cards.defenderHand.heldOf(c))
+            throw std::logic_error("a hand holds a card beyond its count");
+    }
 }
 
 namespace {
-// A hand's cards by kind, each in as few bits as the deck's copies need, packed into a word.
-struct KindField {
-    int shift, bits;
-};
-constexpr std::array<KindField, kindCount> kindFields = [] {
-    std::array<KindField, kindCount> f{};
-    int shift = 0;
-    for (std::size_t k = 0; k < cardKinds.size(); ++k) {
-        const int bits = std::bit_width(static_cast<unsigned>(copiesOf(cardKinds[k])));
-        f[k] = {shift, bits};
-        shift += bits;
-    }
-    return f;
-}();
-constexpr int handBits = kindFields.back().shift + kindFields.back().bits;
+// A hand's cards by kind in four bits each, in the order of cardKinds, read from the counts
+// the hand keeps (a byte each at its code, the six cards' codes one after the other).
+constexpr int handBits = 4 * kindCount;
+static_assert(std::all_of(cardKinds.begin(), cardKinds.end(),
+                          [](Card c) {
+                              return copiesOf(c) < 16 && static_cast<int>(c) - kindOf(c) ==
+                                                             static_cast<int>(cardKinds[0]);
+                          }),
+              "each card's count fits four bits, the cards' codes in a row");
 // Two hands, the general's place and the last slot, and within a pick 11 bits more.
 static_assert(2 * handBits + 3 + 11 < 64, "a key must leave its all-ones word unused");
 
-// What each slot adds to a hand's word: one in its kind's field, nothing for an empty slot.
-constexpr std::array<std::uint64_t, 8> kindUnits = [] {
-    std::array<std::uint64_t, 8> u{};
-    for (std::size_t k = 0; k < cardKinds.size(); ++k)
-        u[static_cast<std::size_t>(cardKinds[k])] = std::uint64_t{1} << kindFields[k].shift;
-    return u;
-}();
-
-// A hand never holds more of a card than the deck: its counts fit their fields.
-std::uint64_t handCounts(const Hand& hand, int count) {
-    std::uint64_t c = 0;
-    for (const Card slot : hand.first(std::min(count, Hand::size)))
-        c += kindUnits[static_cast<std::size_t>(slot)];
-    return c;
+std::uint64_t handCounts(const Hand& hand) {
+    std::uint64_t x = hand.held() >> (8 * static_cast<unsigned>(cardKinds[0]));
+    x = (x | x >> 4) & 0x00ff00ff00ffULL;
+    return (x & 0xff) | (x >> 8 & 0xff00) | (x >> 16 & 0xff0000);
 }
 } // namespace
 
@@ -169,8 +190,8 @@ std::uint64_t Search::positionKey(const Battle& b) const {
     // are sorted, and the defender's counting rule meets them in that order), where the
     // general stands, and whether the defender's last slot is spent (on the attacker's last
     // card the defender's scan ends on that slot, and an empty one cannot match).
-    std::uint64_t key = handCounts(b.cards.attackerHand, b.attackerCount) << handBits |
-                        handCounts(b.cards.defenderHand, b.defenderCount);
+    std::uint64_t key =
+        handCounts(b.cards.attackerHand) << handBits | handCounts(b.cards.defenderHand);
     key = key << 2 | static_cast<std::uint64_t>(b.generalSide);
     key = key << 1 | (b.cards.defenderHand(b.defenderCount) == Card::none ? 1U : 0U);
     return key;
@@ -208,25 +229,29 @@ Search::Bound Search::value(const Battle& b, std::size_t level, double need) {
     // short. The order changes no chance.
     std::vector<Move>& moves = frameAt(level).moves;
     movesOf(b, moves);
-    const Counts held = countsOf(b.cards.defenderHand, b.defenderCount);
+    const Hand& held = b.cards.defenderHand;
     auto answers = [&](const Move& m) {
         Card c = m.card == card::Reserve ? cardOf(m.reserve).value_or(card::Envelopment) : m.card;
         if (c == card::Probe && b.generalSide == General::attacker)
             c = cardOf(m.probe).value_or(card::Probe);
-        const int k = kindOf(c);
-        int n = k < 0 ? 0 : held[static_cast<std::size_t>(k)];
+        int n = held.heldOf(c);
         if (b.generalSide == General::defender && probeAnswers(c))
-            n += held[static_cast<std::size_t>(kindOf(card::Probe))];
+            n += held.heldOf(card::Probe);
         return n;
     };
-    // A stable insertion sort: the ways are few, and a stable_sort would take a buffer.
-    for (std::size_t i = 1; i < moves.size(); ++i) {
+    // A stable insertion sort on each way's answers, counted once: the ways are few, and a
+    // stable_sort would take a buffer.
+    std::array<int, maxMoves> rank{};
+    for (std::size_t i = 0; i < moves.size(); ++i) {
         const Move m = moves[i];
         const int a = answers(m);
         std::size_t j = i;
-        for (; j > 0 && answers(moves[j - 1]) > a; --j)
+        for (; j > 0 && rank[j - 1] > a; --j) {
             moves[j] = moves[j - 1];
+            rank[j] = rank[j - 1];
+        }
         moves[j] = m;
+        rank[j] = a;
     }
     // The best chance found, and the highest bound of the ways cut short: each of those was
     // cut below the best chance of its time or below `need`.

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -15,6 +16,21 @@
 #include <vector>
 
 namespace odds {
+
+/// Memory of `bytes`, from 2 MiB on in the processor's large pages where the system offers
+/// them: lookups spread over a large table then miss the address cache less often.
+void* allocateLarge(std::size_t bytes);
+void freeLarge(void* p, std::size_t bytes);
+
+/// An allocator of such memory, for a table's slots.
+template <typename T> struct LargePages {
+    using value_type = T;
+    LargePages() = default;
+    template <typename U> LargePages(const LargePages<U>&) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(allocateLarge(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) { freeLarge(p, n * sizeof(T)); }
+    bool operator==(const LargePages&) const { return true; }
+};
 
 /// The largest hand, on either side, that `advise` takes on: every hand the draw deals
 /// (docs/PERFORMANCE.md has how long the hardest take; adviseWithin bounds the time).
@@ -91,7 +107,7 @@ class ChanceTable {
     static constexpr std::uint64_t emptyWord = ~std::uint64_t{0};
     std::size_t slotOf(const Key& k) const;
     void grow();
-    std::vector<Slot> slots_;
+    std::vector<Slot, LargePages<Slot>> slots_;
     std::size_t used_ = 0, maxEntries_, flushes_ = 0;
 };
 
@@ -163,6 +179,8 @@ class Search {
     /// The search's battle for a level of its recursion.
     Battle& frame(std::size_t level);
     Frame& frameAt(std::size_t level);
+    /// The frames up to a level not reached before.
+    [[gnu::noinline]] Frame& addFrames(std::size_t level);
     void prepare(const Battle& b);
     std::uint64_t positionKey(const Battle& b) const;
     DrawKey drawKey(const Battle& b) const;

@@ -73,6 +73,34 @@ TEST(CardOrder, OneCardNeedsNoPass) {
     EXPECT_EQ(h(2), Envelopment);
 }
 
+TEST(CardOrder, SlotsCountWhatTheyHoldHoweverTheyAreWritten) {
+    Hand h;
+    const auto counts = [&] {
+        std::vector<int> c;
+        for (const Card k : cardKinds)
+            c.push_back(h.heldOf(k));
+        return c;
+    };
+    h(1) = Probe;
+    h(2) = Probe;
+    h(3) = Reserve;
+    h(20) = Envelopment; // the last slot counts too
+    EXPECT_EQ(counts(), (std::vector<int>{1, 0, 0, 0, 2, 1}));
+    h(2) = empty;
+    h(1) = h(3); // a slot copied to another
+    EXPECT_EQ(counts(), (std::vector<int>{1, 0, 0, 0, 0, 2}));
+    sortHand(h, 20);
+    EXPECT_EQ(counts(), (std::vector<int>{1, 0, 0, 0, 0, 2}));
+    h.fill(19, reset); // the empty slots sorted first, then Envelopment, Reserve, Reserve
+    EXPECT_EQ(counts(), (std::vector<int>{0, 0, 0, 0, 0, 1}));
+    EXPECT_EQ(h.heldOf(reset), 0);
+    EXPECT_EQ(h(20), Reserve);
+    const Hand copy = h;
+    h(20) = empty;
+    EXPECT_EQ(copy.heldOf(Reserve), 1);
+    EXPECT_EQ(h.heldOf(Reserve), 0);
+}
+
 TEST(Reset, ClearsTheBattleOnTheWindowAndKeepsTheRest) {
     Table t;
     Battle& b = t.battle;

@@ -173,3 +173,48 @@ TEST(Match, AnswersFromTheAttackersHand) {
         EXPECT_EQ(t.random.drawn, 0);
     }
 }
+
+TEST(DefenderPlay, AHandInOrderIsCountedAsItIsScanned) {
+    // Every hand the deck can deal, up to 20 cards, with the slots of played cards emptied
+    // here and there: the rule worked out from what it holds takes the card the scan takes.
+    std::array<int, kindCount> n{};
+    int hands = 0;
+    const auto each = [&](auto&& self, std::size_t k, int total) -> void {
+        if (k == n.size()) {
+            Hand h;
+            int slot = 1, holes = Hand::size - total;
+            for (std::size_t i = 0; i < n.size(); ++i)
+                for (int c = 0; c < n[i]; ++c) {
+                    if ((slot + total) % 4 == 0 && holes-- > 0)
+                        h(slot++) = empty; // a card played from here
+                    h(slot++) = cardKinds[i];
+                }
+            h.settle();
+            ASSERT_TRUE(h.inOrderWithin(slot - 1));
+            ASSERT_EQ(countedCard(h, reset), scannedCard(h.first(slot - 1), reset));
+            ++hands;
+            return;
+        }
+        for (n[k] = 0; n[k] <= copiesOf(cardKinds[k]) && total + n[k] <= Hand::size; ++n[k])
+            self(self, k + 1, total + n[k]);
+        n[k] = 0;
+    };
+    each(each, 0, 0);
+    EXPECT_GT(hands, 100000);
+}
+
+TEST(DefenderPlay, ACardPutOutOfOrderIsScanned) {
+    Hand h;
+    h.fill(3, Envelopment);
+    EXPECT_TRUE(h.inOrderWithin(3));
+    EXPECT_FALSE(h.inOrderWithin(2)); // a card beyond the count
+    h(2) = empty;
+    EXPECT_TRUE(h.inOrderWithin(3));
+    h(1) = Probe; // Probe, -, Envelopment
+    EXPECT_FALSE(h.inOrderWithin(3));
+    h.settle();
+    EXPECT_FALSE(h.inOrderWithin(3));
+    h.sort(3);
+    EXPECT_TRUE(h.inOrderWithin(3));
+    EXPECT_EQ(countedCard(h, reset), scannedCard(h.first(3), reset));
+}
