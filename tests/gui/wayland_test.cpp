@@ -20,6 +20,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -200,6 +201,18 @@ bool logCopied(fmTarvello* main) {
     main->findChild<QAction*>(QStringLiteral("menLog"))->trigger();
     fmLog* log = main->logWindow();
     if (!waitFor([log] { return exposed(log); }, "the log is shown"))
+        return false;
+    // The open log reviews the decided battle on a thread of its own, and a log that changes
+    // after a copy no longer says it was copied: Copy once the review has come.
+    auto* steps = log->findChild<QListWidget*>(QStringLiteral("lstLog"));
+    const auto reviewed = [steps] {
+        for (int row = 0; row < steps->count(); ++row)
+            if (steps->item(row)->text().startsWith(
+                    QLatin1String("Review of the attacker's picks")))
+                return true;
+        return false;
+    };
+    if (!waitFor(reviewed, "the log shows its review"))
         return false;
     log->findChild<QPushButton*>(QStringLiteral("cmdCopy"))->click();
     if (!drained())
