@@ -59,15 +59,35 @@ std::size_t ChanceTable::slotOf(const Key& k) const {
 }
 
 const double* ChanceTable::find(const Key& k) const {
+    Place unused;
+    return find(k, unused);
+}
+
+const double* ChanceTable::find(const Key& k, Place& place) const {
     if (slots_.empty())
         return nullptr;
     for (std::size_t i = slotOf(k);; i = (i + 1) & (slots_.size() - 1)) {
         const Slot& s = slots_[i];
         if (s.key == k)
             return &s.chance;
-        if (s.key == emptyWord)
+        if (s.key == emptyWord) {
+            place = {i, slots_.size(), flushes_};
             return nullptr;
+        }
     }
+}
+
+void ChanceTable::insert(const Key& k, double chance, const Place& place) {
+    // Every slot before it on the key's run was taken then and still is; when it is still
+    // empty, it is where the key goes.
+    if (place.size == slots_.size() && place.flushes == flushes_ && place.size != 0 &&
+        4 * (used_ + 1) <= 3 * slots_.size() && slots_[place.slot].key == emptyWord &&
+        k != emptyWord) {
+        slots_[place.slot] = {k, chance};
+        ++used_;
+        return;
+    }
+    insert(k, chance);
 }
 
 void ChanceTable::grow() {
@@ -217,7 +237,8 @@ Search::Bound Search::value(const Battle& b, std::size_t level, double need) {
     // A position's entry holds its chance, or, when it was left unfinished, a bound it stays
     // below (kept as -1 - bound): enough as long as nobody needs more than that bound.
     const std::uint64_t key = positionKey(b);
-    const double* known = positions_.find(key);
+    ChanceTable::Place place;
+    const double* known = positions_.find(key, place);
     if (known && *known >= 0)
         return {*known, true};
     if (known && -1 - *known < need)
@@ -266,11 +287,11 @@ Search::Bound Search::value(const Battle& b, std::size_t level, double need) {
             break;
     }
     if (best >= cut) {
-        positions_.insert(key, best);
+        positions_.insert(key, best, place);
         return {best, true};
     }
     // No way reaches `need`: the position's chance is at most the highest bound.
-    positions_.insert(key, -1 - cut);
+    positions_.insert(key, -1 - cut, place);
     return {cut, false};
 }
 
@@ -309,12 +330,13 @@ Search::Bound Search::rest(Battle& b, std::size_t level, double bar) {
         return rest(b, level, bar);
     }
     DrawKey key{};
+    ChanceTable::Place place;
     const bool kept = shortcuts_;
     if (kept) {
         key = drawKey(b);
         // As a position's entry: a chance, or the bound of a way cut short (as -1 - bound),
         // which serves as long as the bar stays above it.
-        if (const double* known = draws_.find(key)) {
+        if (const double* known = draws_.find(key, place)) {
             if (*known >= 0)
                 return {*known, true};
             if (-1 - *known < bar - margin)
@@ -323,7 +345,7 @@ Search::Bound Search::rest(Battle& b, std::size_t level, double bar) {
     }
     const auto cutAt = [&](double bound) {
         if (kept)
-            draws_.insert(key, -1 - bound);
+            draws_.insert(key, -1 - bound, place);
         return Bound{bound, false};
     };
     Battle& f = frame(level);
@@ -347,7 +369,7 @@ Search::Bound Search::rest(Battle& b, std::size_t level, double bar) {
             return cutAt(won + (1 - reached));
     }
     if (kept)
-        draws_.insert(key, won);
+        draws_.insert(key, won, place);
     return {won, true};
 }
 

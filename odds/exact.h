@@ -90,9 +90,19 @@ class ChanceTable {
   public:
     using Key = std::uint64_t;
     explicit ChanceTable(std::size_t maxEntries) : maxEntries_(maxEntries) {}
+    /// Where a key that was not found goes: the empty slot its lookup ended on, for as long as
+    /// the table has not grown or been emptied since (entries are never taken out otherwise).
+    struct Place {
+        std::size_t slot = 0, size = 0, flushes = 0;
+    };
     const double* find(const Key& k) const;
+    /// As find(); where the key is not kept, `place` tells where it goes.
+    const double* find(const Key& k, Place& place) const;
     /// Sets the chance kept for a key.
     void insert(const Key& k, double chance);
+    /// As insert(), for a key not found since `place` was given: in that slot, when it is
+    /// still the one a lookup ends on.
+    void insert(const Key& k, double chance, const Place& place);
     std::size_t size() const { return used_; }
     std::size_t bytes() const { return slots_.capacity() * sizeof(Slot); }
     /// How often the table was emptied for room.
