@@ -277,7 +277,7 @@ QString where(fmTarvello* main) {
 // compositor has moved the keyboard anywhere; "head" is the head, which the focus is moved to
 // from the attacker's list, where a battle won by the attacker leaves it; and "pick" waits for
 // the pick the last key made, then plays the first card again unless the battle is over and the
-// keyboard must be in the pursuit window.
+// keyboard must be in the pursuit window (which a pick may also open while the battle goes on).
 struct Step {
     std::string at;
     std::string keys;
@@ -402,9 +402,19 @@ class KeyPlayer {
         if (step.at == "head" && now == QLatin1String("cmbAttacker"))
             return type(QStringLiteral("shift+Tab"));
         ++next_;
-        if (step.at == "pick" && !battleOver())
-            steps_.insert(steps_.begin() + static_cast<std::ptrdiff_t>(next_),
-                          {{"cmbAttacker", "Down"}, {"list on card *", "Return"}, {"pick", ""}});
+        if (step.at == "pick" && !battleOver()) {
+            // A pick that ends with the last card unmatched opens the pursuit window although
+            // the battle goes on (an Envelopment answered by an Envelopment or a Reserve): it
+            // has the keyboard, and is closed to play on.
+            std::vector<Step> more{
+                {"cmbAttacker", "Down"}, {"list on card *", "Return"}, {"pick", ""}};
+            if (now.startsWith(QLatin1String("Pursuit ")))
+                more.insert(more.begin(), {{"Pursuit *", "Escape"},
+                                           {"question Are you Sure?", "y"},
+                                           {"gone Pursuit", ""}});
+            steps_.insert(steps_.begin() + static_cast<std::ptrdiff_t>(next_), more.begin(),
+                          more.end());
+        }
         if (next_ == steps_.size()) {
             std::puts("wayland keys: after each draw the next key acts in the main window, and "
                       "each battle's pursuit window and the windows it hands back to take keys");
@@ -434,7 +444,8 @@ class KeyPlayer {
         if (step.at == "pick") {
             const auto* list = main_->findChild<QComboBox*>(QStringLiteral("cmbAttacker"));
             return closed && !list->view()->isVisible() &&
-                   (battleOver() || now == QLatin1String("cmbAttacker"));
+                   (battleOver() || now == QLatin1String("cmbAttacker") ||
+                    now.startsWith(QLatin1String("Pursuit ")));
         }
         if (step.at.back() == '*')
             return now.startsWith(QString::fromStdString(step.at).chopped(1));
