@@ -403,9 +403,9 @@ class KeyPlayer {
             return type(QStringLiteral("shift+Tab"));
         ++next_;
         if (step.at == "pick" && !battleOver()) {
-            // A pick that ends with the last card unmatched opens the pursuit window although
-            // the battle goes on (an Envelopment answered by an Envelopment or a Reserve): it
-            // has the keyboard, and is closed to play on.
+            // A pick whose exchange ends with an Envelopment answered by an Envelopment or a
+            // Reserve opens the pursuit window although the battle goes on: it has the
+            // keyboard, and is closed to play on.
             std::vector<Step> more{
                 {"cmbAttacker", "Down"}, {"list on card *", "Return"}, {"pick", ""}};
             if (now.startsWith(QLatin1String("Pursuit ")))
