@@ -120,7 +120,12 @@ template <int N> class Slots {
     bool operator==(const Slots& other) const { return slots_ == other.slots_; }
     /// Counts anew, after slots were written one at a time (a card put in is not known to
     /// stand in order until then).
-    void settle() { recount(); }
+    void settle() {
+        held_ = 0;
+        for (const Card c : slots_)
+            held_ += unitOf(c);
+        findOrder();
+    }
     /// Slots 1 to `count` (none for a count below 1) as a range, for the rules' scans; a
     /// count beyond N throws as a slot beyond the hand would.
     std::span<const Card> first(int count) const { return {slots_.data(), checked(count)}; }
@@ -157,12 +162,6 @@ template <int N> class Slots {
     }
 
   private:
-    void recount() {
-        held_ = 0;
-        for (const Card c : slots_)
-            held_ += unitOf(c);
-        findOrder();
-    }
     // After slots 1 to `count` were rewritten in order, their last card at `last` (0 for
     // none): where the counts tell that no card lies beyond them, that is the order; else
     // the slots are read through.
