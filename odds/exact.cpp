@@ -149,7 +149,13 @@ Search::Search(int attackerRating, int defenderRating)
 
 Search::Search(int attackerRating, int defenderRating, Dice dice, bool shortcuts)
     : attackerRating_(attackerRating), defenderRating_(defenderRating), dice_(std::move(dice)),
-      shortcuts_(shortcuts), positions_(maxPositions), draws_(maxDraws) {}
+      shortcuts_(shortcuts), positions_(maxPositions), draws_(maxDraws) {
+    // The attacker's roll is worked out from its high end, where he loses the initiative:
+    // the position his pick ends on is often kept already, and its chance then tightens what
+    // keeping the initiative must reach (a few per cent fewer steps on large hands).
+    if (shortcuts_)
+        std::reverse(dice_.attacker.begin(), dice_.attacker.end());
+}
 
 Search::~Search() = default;
 
