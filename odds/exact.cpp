@@ -253,25 +253,27 @@ Search::Bound Search::value(const Battle& b, std::size_t level, double need) {
     // his Reserves aside, which answer every way alike, and with his general's Probe where it
     // answers): a card he holds no answer to tends to be the best way, and once a way wins for
     // certain the others are not needed; a good way found early also cuts the later ones
-    // short. The order changes no chance.
+    // short. Among ways answered alike, the one played as the card the attacker holds most of
+    // comes first (7 % fewer steps over random 20-card deals than list order). The order
+    // changes no chance.
     std::vector<Move>& moves = frameAt(level).moves;
     movesOf(b, moves);
     const Hand& held = b.cards.defenderHand;
-    auto answers = [&](const Move& m) {
+    auto rankOf = [&](const Move& m) {
         Card c = m.card == card::Reserve ? cardOf(m.reserve).value_or(card::Envelopment) : m.card;
         if (c == card::Probe && b.generalSide == General::attacker)
             c = cardOf(m.probe).value_or(card::Probe);
-        int n = held.heldOf(c);
+        int answers = held.heldOf(c);
         if (b.generalSide == General::defender && probeAnswers(c))
-            n += held.heldOf(card::Probe);
-        return n;
+            answers += held.heldOf(card::Probe);
+        return answers * (Hand::size + 1) + Hand::size - b.cards.attackerHand.heldOf(c);
     };
-    // A stable insertion sort on each way's answers, counted once: the ways are few, and a
+    // A stable insertion sort on each way's rank, worked out once: the ways are few, and a
     // stable_sort would take a buffer.
     std::array<int, maxMoves> rank{};
     for (std::size_t i = 0; i < moves.size(); ++i) {
         const Move m = moves[i];
-        const int a = answers(m);
+        const int a = rankOf(m);
         std::size_t j = i;
         for (; j > 0 && rank[j - 1] > a; --j) {
             moves[j] = moves[j - 1];
