@@ -190,7 +190,7 @@ void sortHand(Hand& hand, int count) {
 }
 
 void Battle::rebuildAttackerList() {
-    cmbAttacker.listHeld(cards.attackerHand.first(attackerCount));
+    cmbAttacker.listHeld(cards.attackerHand, attackerCount);
 }
 
 void Battle::AttackerPlay() {
