@@ -190,9 +190,9 @@ template <int N> class Slots {
     /// tells everything that order tells.
     bool inOrderWithin(int count) const { return orderedTo_ <= count; }
     /// How many of the six cards the slots hold, all N of them: a byte for each card, at
-    /// eight times its code (an empty or reset slot counts nowhere).
+    /// eight times its code; the reset slots are counted at theirs, the empty ones nowhere.
     std::uint64_t held() const { return held_; }
-    /// How many copies of a card the slots hold.
+    /// How many copies of a card (or reset slots) the slots hold.
     int heldOf(Card c) const {
         return static_cast<int>(held_ >> (8 * static_cast<unsigned>(c)) & 0xff);
     }
@@ -231,7 +231,7 @@ template <int N> class Slots {
     }
     static constexpr std::int8_t unordered = N + 1;
     static constexpr std::uint64_t unitOf(Card c) {
-        return c < Card::Envelopment ? 0 : std::uint64_t{1} << (8 * static_cast<unsigned>(c));
+        return c == Card::none ? 0 : std::uint64_t{1} << (8 * static_cast<unsigned>(c));
     }
     static std::size_t checked(int count) {
         if (count > N)

@@ -61,7 +61,7 @@ struct ComboList {
     /// from what the hand holds without reading its slots.
     void listHeld(const Hand& hand, int count) {
 #if defined(__SSE2__)
-        if (hand.inOrderWithin(count) && hand.firstHolding(codeBit(Card::cleared), count) == 0) {
+        if (hand.inOrderWithin(count) && hand.heldOf(Card::cleared) == 0) {
             clear();
             // Item j is the first card plus the number of kinds whose cards all come before j.
             const std::uint64_t held = hand.held() >> (8 * static_cast<unsigned>(Card::Envelopment));

@@ -93,7 +93,7 @@ TEST(CardOrder, SlotsCountWhatTheyHoldHoweverTheyAreWritten) {
     EXPECT_EQ(counts(), (std::vector<int>{1, 0, 0, 0, 0, 2}));
     h.fill(19, reset); // the empty slots sorted first, then Envelopment, Reserve, Reserve
     EXPECT_EQ(counts(), (std::vector<int>{0, 0, 0, 0, 0, 1}));
-    EXPECT_EQ(h.heldOf(reset), 0);
+    EXPECT_EQ(h.heldOf(reset), 19); // the reset slots are counted apart
     EXPECT_EQ(h(20), Reserve);
     const Hand copy = h;
     h(20) = empty;
