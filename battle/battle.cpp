@@ -316,9 +316,10 @@ void Battle::match() {
     // The slots before the first that holds the defender's card, a Reserve or (while the
     // general's Probe answers this card) a Probe all fail alike: the test starts there.
     const bool generalAnswers = probeAnswers(defenderCard) && generalSide == withAttacker;
-    const int first = cards.attackerHand.firstHolding(
-        codeBit(defenderCard) | codeBit(card::Reserve) | (generalAnswers ? codeBit(card::Probe) : 0),
-        attackerCount);
+    const int first =
+        cards.attackerHand.firstHolding(codeBit(defenderCard) | codeBit(card::Reserve) |
+                                            (generalAnswers ? codeBit(card::Probe) : 0),
+                                        attackerCount);
     for (int i = first == 0 ? attackerCount + 1 : first; i <= attackerCount; ++i) {
         auto slot = cards.attackerHand(i);
         bool generalsProbe = false;
@@ -428,9 +429,9 @@ void Battle::attackerPasses() {
         // the card cannot be matched there. They are passed over in one.
         const Card played = cards.attackerCard;
         const bool probe = probeAnswers(played) && generalSide == withDefender;
-        const unsigned answers = (codeBit(card::Reserve) | codeBit(played) |
-                                  (probe ? codeBit(card::Probe) : 0)) &
-                                 ~codeBit(Card::none);
+        const unsigned answers =
+            (codeBit(card::Reserve) | codeBit(played) | (probe ? codeBit(card::Probe) : 0)) &
+            ~codeBit(Card::none);
         const int first = cards.defenderHand.firstHolding(answers, defenderCount);
         k = first == 0 ? std::max(defenderCount + 1, 1) : first;
         if (k > 1) {

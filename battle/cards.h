@@ -154,8 +154,10 @@ template <int N> class Slots {
             __m128i hit = _mm_setzero_si128();
             for (unsigned left = codes; left != 0; left &= left - 1)
                 hit = _mm_or_si128(
-                    hit, _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(std::countr_zero(left)))));
-            found |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(hit))) << at;
+                    hit,
+                    _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(std::countr_zero(left)))));
+            found |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(hit)))
+                     << at;
         }
 #else
         for (std::size_t i = 0; i < N; ++i)
@@ -188,10 +190,14 @@ template <int N> class Slots {
     /// True when slots 1 to `count` hold every card of the slots, in ascending order of
     /// their codes (an empty or reset slot between them aside): what the slots hold then
     /// tells everything that order tells.
-    bool inOrderWithin(int count) const { return orderedTo_ <= count; }
+    bool inOrderWithin(int count) const {
+        return orderedTo_ <= count;
+    }
     /// How many of the six cards the slots hold, all N of them: a byte for each card, at
     /// eight times its code; the reset slots are counted at theirs, the empty ones nowhere.
-    std::uint64_t held() const { return held_; }
+    std::uint64_t held() const {
+        return held_;
+    }
     /// How many copies of a card (or reset slots) the slots hold.
     int heldOf(Card c) const {
         return static_cast<int>(held_ >> (8 * static_cast<unsigned>(c)) & 0xff);

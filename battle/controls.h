@@ -64,7 +64,8 @@ struct ComboList {
         if (hand.inOrderWithin(count) && hand.heldOf(Card::cleared) == 0) {
             clear();
             // Item j is the first card plus the number of kinds whose cards all come before j.
-            const std::uint64_t held = hand.held() >> (8 * static_cast<unsigned>(Card::Envelopment));
+            const std::uint64_t held =
+                hand.held() >> (8 * static_cast<unsigned>(Card::Envelopment));
             const __m128i low = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
             const __m128i high = _mm_add_epi8(low, _mm_set1_epi8(capacity - 16));
             __m128i a = _mm_set1_epi8(static_cast<char>(Card::Envelopment)), b = a;

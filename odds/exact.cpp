@@ -14,7 +14,7 @@ namespace odds {
 namespace {
 // The tables' bounds: 16 bytes an entry in twice as many slots, so about 16 and 32 MiB at
 // most (and half as much again while the larger one grows for the last time). The hardest
-// 20-card position known keeps about 85 000 positions and 400 000 states within picks.
+// 20-card position known keeps about 41 000 positions and 170 000 states within picks.
 constexpr std::size_t maxPositions = std::size_t{1} << 19;
 constexpr std::size_t maxDraws = std::size_t{1} << 20;
 
