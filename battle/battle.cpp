@@ -190,7 +190,7 @@ void sortHand(Hand& hand, int count) {
 }
 
 void Battle::rebuildAttackerList() {
-    cmbAttacker.listHeld(cards.attackerHand.first(attackerCount));
+    cmbAttacker.listHeld(cards.attackerHand, attackerCount);
 }
 
 void Battle::AttackerPlay() {
@@ -202,12 +202,8 @@ void Battle::AttackerPlay() {
     sayCard(std::nullopt, [&] {
         return "Round " + numberText(cards.roundNumber) + " Attacker plays " + nameOf(picked);
     });
-    for (int i = 1; i <= attackerCount; ++i) {
-        if (cards.attackerHand(i) == picked) {
-            cards.attackerHand(i) = Card::none;
-            break;
-        }
-    }
+    if (const int i = cards.attackerHand.firstHolding(codeBit(picked), attackerCount))
+        cards.attackerHand(i) = Card::none;
     rebuildAttackerList();
     step::AttackerPlayed played{static_cast<int>(cards.roundNumber),    picked, {}, {}, {},
                                 defenderSeen || lblDefenderHand.visible};
@@ -301,12 +297,8 @@ void Battle::defenderPlay() {
     else
         defenderCard = scannedCard(cards.defenderHand.first(defenderCount), defenderCard);
 
-    for (int k = 1; k <= defenderCount; ++k) {
-        if (cards.defenderHand(k) == defenderCard) {
-            cards.defenderHand(k) = Card::none;
-            break;
-        }
-    }
+    if (const int k = cards.defenderHand.firstHolding(codeBit(defenderCard), defenderCount))
+        cards.defenderHand(k) = Card::none;
     cards.roundNumber += 1;
     cmbDefender.addItem(defenderCard);
     step::DefenderPlayed played{static_cast<int>(cards.roundNumber), defenderCard, {}};
@@ -321,7 +313,14 @@ void Battle::defenderPlay() {
 
 void Battle::match() {
     cardMatched = 0;
-    for (int i = 1; i <= attackerCount; ++i) {
+    // The slots before the first that holds the defender's card, a Reserve or (while the
+    // general's Probe answers this card) a Probe all fail alike: the test starts there.
+    const bool generalAnswers = probeAnswers(defenderCard) && generalSide == withAttacker;
+    const int first =
+        cards.attackerHand.firstHolding(codeBit(defenderCard) | codeBit(card::Reserve) |
+                                            (generalAnswers ? codeBit(card::Probe) : 0),
+                                        attackerCount);
+    for (int i = first == 0 ? attackerCount + 1 : first; i <= attackerCount; ++i) {
         auto slot = cards.attackerHand(i);
         bool generalsProbe = false;
         if (slot == defenderCard || slot == card::Reserve)
@@ -359,10 +358,7 @@ bool Battle::defenderHoldsCard() const {
     if (cards.defenderHand.held() >> (8 * static_cast<unsigned>(card::Envelopment)) != 0 &&
         cards.defenderHand.inOrderWithin(defenderCount))
         return true;
-    for (int k = 1; k <= defenderCount; ++k)
-        if (cards.defenderHand(k) != Card::none)
-            return true;
-    return false;
+    return cards.defenderHand.firstHolding(~codeBit(Card::none) & 0xffU, defenderCount) != 0;
 }
 
 void Battle::defenderMatches(int k) {
@@ -433,12 +429,11 @@ void Battle::attackerPasses() {
         // the card cannot be matched there. They are passed over in one.
         const Card played = cards.attackerCard;
         const bool probe = probeAnswers(played) && generalSide == withDefender;
-        const std::span<const Card> hand = cards.defenderHand.first(defenderCount);
-        const auto answers = [&](Card slot) {
-            return slot != Card::none &&
-                   (slot == card::Reserve || slot == played || (probe && slot == card::Probe));
-        };
-        k += static_cast<int>(std::find_if(hand.begin(), hand.end(), answers) - hand.begin());
+        const unsigned answers =
+            (codeBit(card::Reserve) | codeBit(played) | (probe ? codeBit(card::Probe) : 0)) &
+            ~codeBit(Card::none);
+        const int first = cards.defenderHand.firstHolding(answers, defenderCount);
+        k = first == 0 ? std::max(defenderCount + 1, 1) : first;
         if (k > 1) {
             cardMatched = 0;
             cannotMatch();

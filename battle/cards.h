@@ -1,11 +1,16 @@
 #pragma once
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 /// What a slot of a hand or the deck holds: one of the six cards, nothing (a slot played
 /// from), or the reset's mark. The codes run in the order of the names' character codes, the
@@ -70,6 +75,11 @@ constexpr int copiesOf(Card c) {
     return 0;
 }
 
+/// A set of cards for Slots::firstHolding: a bit at each card's code.
+constexpr unsigned codeBit(Card c) {
+    return 1U << static_cast<unsigned>(c);
+}
+
 /// A flank or an envelopment, which a general's Probe may answer.
 constexpr bool probeAnswers(Card played) {
     return played == card::FlankRight || played == card::Envelopment || played == card::FlankLeft;
@@ -129,6 +139,34 @@ template <int N> class Slots {
     /// Slots 1 to `count` (none for a count below 1) as a range, for the rules' scans; a
     /// count beyond N throws as a slot beyond the hand would.
     std::span<const Card> first(int count) const { return {slots_.data(), checked(count)}; }
+    /// The first of slots 1 to `count` that holds one of `codes` (a bit at each code, the
+    /// empty slot's code 0 included), or 0 when none does.
+    int firstHolding(unsigned codes, int count) const {
+        const std::size_t n = checked(count);
+        std::uint64_t found = 0; // a bit a slot, slot 1 lowest
+#if defined(__SSE2__)
+        // Sixteen slots at a time, the last sixteen overlapping the others where N is not a
+        // multiple of sixteen: one compare for each card looked for, and no branch a slot.
+        static_assert(N >= 16 && N <= 64);
+        for (std::size_t from = 0; from < N; from += 16) {
+            const std::size_t at = std::min<std::size_t>(from, N - 16);
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(slots_.data() + at));
+            __m128i hit = _mm_setzero_si128();
+            for (unsigned left = codes; left != 0; left &= left - 1)
+                hit = _mm_or_si128(
+                    hit,
+                    _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(std::countr_zero(left)))));
+            found |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(hit)))
+                     << at;
+        }
+#else
+        for (std::size_t i = 0; i < N; ++i)
+            if (codes >> static_cast<unsigned>(slots_[i]) & 1U)
+                found |= std::uint64_t{1} << i;
+#endif
+        found &= n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+        return found == 0 ? 0 : std::countr_zero(found) + 1;
+    }
     /// Sets slots 1 to `count` to one card (none for a count below 1).
     void fill(int count, Card c) {
         const std::size_t n = checked(count);
@@ -152,11 +190,15 @@ template <int N> class Slots {
     /// True when slots 1 to `count` hold every card of the slots, in ascending order of
     /// their codes (an empty or reset slot between them aside): what the slots hold then
     /// tells everything that order tells.
-    bool inOrderWithin(int count) const { return orderedTo_ <= count; }
+    bool inOrderWithin(int count) const {
+        return orderedTo_ <= count;
+    }
     /// How many of the six cards the slots hold, all N of them: a byte for each card, at
-    /// eight times its code (an empty or reset slot counts nowhere).
-    std::uint64_t held() const { return held_; }
-    /// How many copies of a card the slots hold.
+    /// eight times its code; the reset slots are counted at theirs, the empty ones nowhere.
+    std::uint64_t held() const {
+        return held_;
+    }
+    /// How many copies of a card (or reset slots) the slots hold.
     int heldOf(Card c) const {
         return static_cast<int>(held_ >> (8 * static_cast<unsigned>(c)) & 0xff);
     }
@@ -195,7 +237,7 @@ template <int N> class Slots {
     }
     static constexpr std::int8_t unordered = N + 1;
     static constexpr std::uint64_t unitOf(Card c) {
-        return c < Card::Envelopment ? 0 : std::uint64_t{1} << (8 * static_cast<unsigned>(c));
+        return c == Card::none ? 0 : std::uint64_t{1} << (8 * static_cast<unsigned>(c));
     }
     static std::size_t checked(int count) {
         if (count > N)

@@ -56,6 +56,36 @@ struct ComboList {
         }
         count_ = static_cast<std::int8_t>(n);
     }
+    /// As listHeld over slots 1 to `count` of a hand; where the hand's cards all stand there
+    /// in order (and no slot is a reset one), the list is those cards kind by kind, worked out
+    /// from what the hand holds without reading its slots.
+    void listHeld(const Hand& hand, int count) {
+#if defined(__SSE2__)
+        if (hand.inOrderWithin(count) && hand.heldOf(Card::cleared) == 0) {
+            clear();
+            // Item j is the first card plus the number of kinds whose cards all come before j.
+            const std::uint64_t held =
+                hand.held() >> (8 * static_cast<unsigned>(Card::Envelopment));
+            const __m128i low = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+            const __m128i high = _mm_add_epi8(low, _mm_set1_epi8(capacity - 16));
+            __m128i a = _mm_set1_epi8(static_cast<char>(Card::Envelopment)), b = a;
+            unsigned upTo = 0;
+            for (unsigned k = 0; k + 1 < static_cast<unsigned>(kindCount); ++k) {
+                upTo += static_cast<unsigned>(held >> (8 * k) & 0xff);
+                const __m128i end = _mm_set1_epi8(static_cast<char>(upTo));
+                // j >= end: not j < end; the compares are signed, the numbers small.
+                a = _mm_sub_epi8(a, _mm_cmpgt_epi8(low, _mm_sub_epi8(end, _mm_set1_epi8(1))));
+                b = _mm_sub_epi8(b, _mm_cmpgt_epi8(high, _mm_sub_epi8(end, _mm_set1_epi8(1))));
+            }
+            upTo += static_cast<unsigned>(held >> (8 * (kindCount - 1)) & 0xff);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(items_.data()), a);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(items_.data() + capacity - 16), b);
+            count_ = static_cast<std::int8_t>(upTo);
+            return;
+        }
+#endif
+        listHeld(hand.first(count));
+    }
     void addItem(Card item) {
         if (count_ == capacity)
             throw std::length_error("a list of more cards than a hand holds");

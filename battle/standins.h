@@ -4,7 +4,6 @@
 #include "battle.h"
 
 #include <cstdint>
-#include <random>
 #include <string>
 
 namespace standin {
@@ -24,7 +23,7 @@ class SeededDice : public RandomSource {
     explicit SeededDice(std::uint64_t seed) : engine(seed) {}
     double next() override { return unitFromBits(engine()); }
     void reseedFromClock() override {}
-    std::mt19937_64 engine;
+    Twister64 engine;
 };
 
 /// Questions nobody answers: a position is set up directly, never drawn.

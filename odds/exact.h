@@ -180,6 +180,8 @@ class Search {
     void checkStop();
     /// The way the sampled battles play at a later pick (see `sampledPlay`).
     Move sampledMove(const Battle& b);
+    /// The exact chance of each way.
+    std::vector<double> chancesOf(const Battle& b, const std::vector<Move>& moves);
     /// The chance of a way; once it cannot reach `bar`, a bound below `bar`.
     Bound moveValue(const Battle& b, const Move& m, std::size_t level, double bar);
     /// The chance of the rest of a pick under way (or over) on `b`, as moveValue's. `b` is

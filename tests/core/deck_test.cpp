@@ -93,12 +93,38 @@ TEST(CardOrder, SlotsCountWhatTheyHoldHoweverTheyAreWritten) {
     EXPECT_EQ(counts(), (std::vector<int>{1, 0, 0, 0, 0, 2}));
     h.fill(19, reset); // the empty slots sorted first, then Envelopment, Reserve, Reserve
     EXPECT_EQ(counts(), (std::vector<int>{0, 0, 0, 0, 0, 1}));
-    EXPECT_EQ(h.heldOf(reset), 0);
+    EXPECT_EQ(h.heldOf(reset), 19); // the reset slots are counted apart
     EXPECT_EQ(h(20), Reserve);
     const Hand copy = h;
     h(20) = empty;
     EXPECT_EQ(copy.heldOf(Reserve), 1);
     EXPECT_EQ(h.heldOf(Reserve), 0);
+}
+
+TEST(CardOrder, AHandInOrderIsListedAsItsSlotsAre) {
+    // The attacker's list of a hand whose cards stand in order is worked out from what it
+    // holds: the same items as read slot by slot, for every hand the deck can deal.
+    forEachHandInOrder([](const Hand& h, int last) {
+        for (const int count : {last, Hand::size}) {
+            ComboList fromCounts, fromSlots;
+            fromCounts.listHeld(h, count);
+            fromSlots.listHeld(h.first(count));
+            ASSERT_EQ(fromCounts.items(), fromSlots.items()) << count;
+        }
+    });
+    // A reset slot is listed where it stands, and cards beyond the count are not listed.
+    Hand h;
+    h.fill(3, reset);
+    h(2) = FlankLeft;
+    h.settle();
+    ComboList list;
+    list.listHeld(h, 3);
+    EXPECT_EQ(list.items(), (std::vector<Card>{reset, FlankLeft, reset}));
+    h.fill(3, Probe);
+    h(5) = Reserve;
+    h.settle();
+    list.listHeld(h, 3);
+    EXPECT_EQ(list.items(), (std::vector<Card>{Probe, Probe, Probe}));
 }
 
 TEST(Reset, ClearsTheBattleOnTheWindowAndKeepsTheRest) {

@@ -177,29 +177,10 @@ TEST(Match, AnswersFromTheAttackersHand) {
 TEST(DefenderPlay, AHandInOrderIsCountedAsItIsScanned) {
     // Every hand the deck can deal, up to 20 cards, with the slots of played cards emptied
     // here and there: the rule worked out from what it holds takes the card the scan takes.
-    std::array<int, kindCount> n{};
-    int hands = 0;
-    const auto each = [&](auto&& self, std::size_t k, int total) -> void {
-        if (k == n.size()) {
-            Hand h;
-            int slot = 1, holes = Hand::size - total;
-            for (std::size_t i = 0; i < n.size(); ++i)
-                for (int c = 0; c < n[i]; ++c) {
-                    if ((slot + total) % 4 == 0 && holes-- > 0)
-                        h(slot++) = empty; // a card played from here
-                    h(slot++) = cardKinds[i];
-                }
-            h.settle();
-            ASSERT_TRUE(h.inOrderWithin(slot - 1));
-            ASSERT_EQ(countedCard(h, reset), scannedCard(h.first(slot - 1), reset));
-            ++hands;
-            return;
-        }
-        for (n[k] = 0; n[k] <= copiesOf(cardKinds[k]) && total + n[k] <= Hand::size; ++n[k])
-            self(self, k + 1, total + n[k]);
-        n[k] = 0;
-    };
-    each(each, 0, 0);
+    const int hands = forEachHandInOrder([](const Hand& h, int last) {
+        ASSERT_TRUE(h.inOrderWithin(last));
+        ASSERT_EQ(countedCard(h, reset), scannedCard(h.first(last), reset));
+    });
     EXPECT_GT(hands, 100000);
 }
 

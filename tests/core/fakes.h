@@ -3,6 +3,7 @@
 #include "battle/battle.h"
 #include "tests/cardnames.h"
 
+#include <array>
 #include <deque>
 #include <stdexcept>
 #include <string>
@@ -156,3 +157,32 @@ struct Table {
         return out;
     }
 };
+
+/// Calls `check(hand, last)` for every hand the deck can deal, up to a hand's 20 cards, in
+/// order, with the slots of played cards emptied here and there; `last` is its last slot
+/// holding a card. Gives the number of hands.
+template <typename Check> int forEachHandInOrder(Check&& check) {
+    std::array<int, kindCount> n{};
+    int hands = 0;
+    const auto each = [&](auto&& self, std::size_t k, int total) -> void {
+        if (k == n.size()) {
+            Hand h;
+            int slot = 1, holes = Hand::size - total;
+            for (std::size_t i = 0; i < n.size(); ++i)
+                for (int c = 0; c < n[i]; ++c) {
+                    if ((slot + total) % 4 == 0 && holes-- > 0)
+                        h(slot++) = empty; // a card played from here
+                    h(slot++) = cardKinds[i];
+                }
+            h.settle();
+            check(static_cast<const Hand&>(h), slot - 1);
+            ++hands;
+            return;
+        }
+        for (n[k] = 0; n[k] <= copiesOf(cardKinds[k]) && total + n[k] <= Hand::size; ++n[k])
+            self(self, k + 1, total + n[k]);
+        n[k] = 0;
+    };
+    each(each, 0, 0);
+    return hands;
+}

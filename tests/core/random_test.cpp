@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 TEST(NumberText, BlankBeforeZeroOrPositiveMinusBeforeNegative) {
@@ -27,6 +28,20 @@ TEST(UnitFromBits, CoversZeroUpToJustBelowOne) {
     // The largest value still lands on the last deck position and the top face.
     EXPECT_EQ(static_cast<int>(top * 48) + 1, 48);
     EXPECT_EQ(static_cast<int>(top * 6 + 1), 6);
+}
+
+TEST(Twister64, GivesTheStandardTwistersValues) {
+    // Across several renewals of its state, from seeds with few and with many bits set.
+    for (const std::uint64_t seed : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{5489},
+                                     std::uint64_t{20261224}, ~std::uint64_t{0}}) {
+        std::mt19937_64 standard(seed);
+        Twister64 ours(seed);
+        for (int i = 0; i < 2000; ++i)
+            ASSERT_EQ(ours(), standard()) << "seed " << seed << ", value " << i;
+        standard.seed(seed + 1);
+        ours.seed(seed + 1);
+        ASSERT_EQ(ours(), standard()) << "seeded again from " << seed + 1;
+    }
 }
 
 TEST(ClockRandom, GivesValuesFromZeroToBelowOne) {
