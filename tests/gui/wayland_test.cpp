@@ -34,6 +34,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <qpa/qplatformnativeinterface.h>
 #include <string>
@@ -64,6 +65,62 @@ bool exposed(QWidget* w) {
     return w && w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed();
 }
 
+// This toolkit's Wayland windows let go of a frame's callback twice when the window is hidden
+// just as the callback comes, once on each thread, and the protocol library aborts the program.
+// The gap is short, but printing the protocol's messages (which this test does) widens it, so
+// that a window hidden within a frame of its drawing is often caught in it; nobody closes a
+// window that fast, but a script does. Before it answers or closes a window, the script waits
+// until no frame of the window is on its way: an update asked for comes only once the frame
+// before it is done, and a second one once any frame the first one drew is done too.
+class Frames : public QObject {
+  public:
+    /// True once the window has had two updates since it was shown, or since again(); asks
+    /// for them as it goes.
+    bool settled(QWidget* w) {
+        if (!exposed(w))
+            return false;
+        QWindow* window = w->windowHandle();
+        const auto [at, fresh] = updates_.try_emplace(window, 0);
+        if (fresh) {
+            window->installEventFilter(this);
+            connect(window, &QObject::destroyed, this, [this, window] {
+                updates_.erase(window);
+                asked_.erase(window);
+            });
+        }
+        if (at->second >= 2)
+            return true;
+        if (const auto asked = asked_.find(window);
+            asked != asked_.end() && asked->second == at->second)
+            return false; // the update asked for is still to come
+        asked_[window] = at->second;
+        window->requestUpdate();
+        return false;
+    }
+    /// After the window was drawn anew: its frames are to settle again.
+    void again(QWidget* w) {
+        if (w && w->windowHandle())
+            forget(w->windowHandle());
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::UpdateRequest && updates_.count(watched) != 0)
+            ++updates_[watched];
+        else if (event->type() == QEvent::Hide)
+            forget(watched);
+        return false;
+    }
+
+  private:
+    void forget(QObject* window) {
+        if (updates_.count(window) != 0)
+            updates_[window] = 0;
+        asked_.erase(window);
+    }
+    std::map<QObject*, int> updates_;
+    std::map<QObject*, int> asked_; // the count of updates when the last one was asked for
+};
+Frames frames;
+
 // Answers each modal dialog as it comes up: the draw's prompts with small hands, its questions
 // with No, and Close's and End's questions with Yes. Each must stand over a window of the
 // program, or the compositor shows it as a window of its own, anywhere.
@@ -83,7 +140,7 @@ class ForgetOnHide : public QObject {
 void answerDialogs() {
     static ForgetOnHide forget;
     QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || modal == answered || !exposed(modal))
+    if (!modal || modal == answered || !frames.settled(modal))
         return;
     answered = modal;
     modal->installEventFilter(&forget);
@@ -112,11 +169,16 @@ bool waitFor(const std::function<bool()>& done, const std::string& what) {
            fail("within " + std::to_string(patience / 1000) + " seconds: " + what);
 }
 
+// Waits until the window is shown and no frame of it is on its way.
+bool settled(QWidget* w, const std::string& what) {
+    return waitFor([w] { return frames.settled(w); }, what);
+}
+
 // Opens the attacker's list and clicks its first card.
 bool pickFirstCard(QComboBox* list) {
     list->showPopup();
     QAbstractItemView* view = list->view();
-    if (!waitFor([view] { return exposed(view->window()); }, "the attacker's list opens"))
+    if (!settled(view->window(), "the attacker's list opens"))
         return false;
     const QRect item = view->visualRect(view->model()->index(0, 0));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
@@ -167,12 +229,15 @@ bool playToPursuit(fmTarvello* main) {
             return fail("a click on a card in the opened list did not play it");
     }
     fmPursuit* pursuit = topLevel<fmPursuit>();
-    if (!waitFor([pursuit] { return exposed(pursuit); }, "the pursuit window is shown"))
+    if (!settled(pursuit, "the pursuit window is shown"))
         return false;
     pursuit->findChild<QPushButton*>(QStringLiteral("cmdPursue"))->click();
     const QString win = pursuit->findChild<QLabel*>(QStringLiteral("lblWin"))->text();
     if (!win.startsWith(QStringLiteral("Winner loses")))
         return fail("Pursue gave " + win.toStdString());
+    frames.again(pursuit);
+    if (!settled(pursuit, "the pursuit window shows the losses"))
+        return false;
     // Close asks, and Yes takes the window away.
     QPointer<fmPursuit> gone = pursuit;
     pursuit->findChild<QPushButton*>(QStringLiteral("cmdClose"))->click();
@@ -183,7 +248,7 @@ bool helpTwice(fmTarvello* main) {
     QAction* help = main->findChild<QAction*>(QStringLiteral("menHelp"));
     help->trigger();
     fmHelp* window = main->helpWindow();
-    if (!waitFor([window] { return exposed(window); }, "the help window is shown"))
+    if (!settled(window, "the help window is shown"))
         return false;
     // Asked for again while it is open, it stays the one window.
     help->trigger();
@@ -191,6 +256,9 @@ bool helpTwice(fmTarvello* main) {
         return fail("the event loop stuck after Help asked for again");
     if (main->helpWindow() != window || !exposed(window))
         return fail("Help asked for again lost its window");
+    frames.again(window);
+    if (!settled(window, "the help window is shown again"))
+        return false;
     window->findChild<QPushButton*>(QStringLiteral("cmdClose"))->click();
     return waitFor([window] { return !window->isVisible(); }, "the help window's Close hides it");
 }
@@ -222,6 +290,9 @@ bool logCopied(fmTarvello* main) {
     if (said != "The whole log is copied." &&
         said != "Nothing is copied: the desktop has no clipboard.")
         return fail("Copy said \"" + said.toStdString() + "\"");
+    frames.again(log);
+    if (!settled(log, "the log says what it copied"))
+        return false;
     log->findChild<QPushButton*>(QStringLiteral("cmdClose"))->click();
     return waitFor([log] { return !log->isVisible(); }, "the log's Close hides it");
 }
