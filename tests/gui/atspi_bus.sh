@@ -9,6 +9,7 @@ atspi_launcher=/usr/libexec/at-spi-bus-launcher
 [ -x "$atspi_launcher" ] || { echo "no $atspi_launcher (at-spi2-core)" >&2; exit 1; }
 
 . "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/suppressions.sh"
 started=()
 # The processes given and all their descendants, each after its children.
 atspi_family() {
@@ -39,6 +40,9 @@ trap atspi_cleanup EXIT
 # either: the launcher reads its settings from memory. The launcher's output goes to
 # "$xvfb_dir/launcher.log".
 atspi_bus_start() {
+    # Under the sanitizers: what the toolkit's accessibility bridge leaves at exit
+    # (atspi_lsan.supp) joins the suite's suppressions.
+    join_suppressions "$(dirname "${BASH_SOURCE[0]}")/atspi_lsan.supp" "$xvfb_dir"
     export GSETTINGS_BACKEND=memory
     dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$xvfb_dir/bus" &
     started+=($!)

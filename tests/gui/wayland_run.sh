@@ -26,9 +26,8 @@ trap cleanup EXIT
 # wayland_lsan.supp, which joins the suite's suppressions here. Its libraries keep no frame
 # pointers, so the leaks' stacks are taken the slow way, or they would end before naming Qt. A
 # failed assertion in a library shows its stack too.
-general=$(tr ':' '\n' <<<"${LSAN_OPTIONS:-}" | sed -n 's/^suppressions=//p' | tail -1)
-cat ${general:+"$general"} "$(dirname "$0")/wayland_lsan.supp" >"$runtime/lsan.supp"
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$runtime/lsan.supp"
+. "$(dirname "$0")/suppressions.sh"
+join_suppressions "$(dirname "$0")/wayland_lsan.supp" "$runtime"
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0:handle_abort=1"
 
 # The compositor's socket has the default name, which the toolkit tries in a Wayland session
