@@ -355,8 +355,7 @@ void Battle::match() {
 
 bool Battle::defenderHoldsCard() const {
     // Every card of a hand in order lies within its count: one held answers at once.
-    if (cards.defenderHand.held() >> (8 * static_cast<unsigned>(card::Envelopment)) != 0 &&
-        cards.defenderHand.inOrderWithin(defenderCount))
+    if (cards.defenderHand.cardCount() != 0 && cards.defenderHand.inOrderWithin(defenderCount))
         return true;
     return cards.defenderHand.firstHolding(~codeBit(Card::none) & 0xffU, defenderCount) != 0;
 }

@@ -202,6 +202,11 @@ template <int N> class Slots {
     int heldOf(Card c) const {
         return static_cast<int>(held_ >> (8 * static_cast<unsigned>(c)) & 0xff);
     }
+    /// How many cards the slots hold, all six together.
+    int cardCount() const {
+        const std::uint64_t cards = held_ >> (8 * static_cast<unsigned>(Card::Envelopment));
+        return static_cast<int>(cards * 0x0101010101010101ULL >> 56);
+    }
 
   private:
     // After slots 1 to `count` were rewritten in order, their last card at `last` (0 for
@@ -211,9 +216,7 @@ template <int N> class Slots {
         int within = 0;
         for (const Card c : first(count))
             within += c >= Card::Envelopment ? 1 : 0;
-        const std::uint64_t cards = held_ >> (8 * static_cast<unsigned>(Card::Envelopment));
-        const auto all = static_cast<int>(cards * 0x0101010101010101ULL >> 56);
-        if (within == all)
+        if (within == cardCount())
             orderedTo_ = static_cast<std::int8_t>(last);
         else
             findOrder();

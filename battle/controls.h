@@ -72,15 +72,14 @@ struct ComboList {
             unsigned upTo = 0;
             for (unsigned k = 0; k + 1 < static_cast<unsigned>(kindCount); ++k) {
                 upTo += static_cast<unsigned>(held >> (8 * k) & 0xff);
-                const __m128i end = _mm_set1_epi8(static_cast<char>(upTo));
-                // j >= end: not j < end; the compares are signed, the numbers small.
-                a = _mm_sub_epi8(a, _mm_cmpgt_epi8(low, _mm_sub_epi8(end, _mm_set1_epi8(1))));
-                b = _mm_sub_epi8(b, _mm_cmpgt_epi8(high, _mm_sub_epi8(end, _mm_set1_epi8(1))));
+                // j >= upTo, as j > upTo - 1: the compares are signed, the numbers small.
+                const __m128i last = _mm_set1_epi8(static_cast<char>(upTo - 1));
+                a = _mm_sub_epi8(a, _mm_cmpgt_epi8(low, last));
+                b = _mm_sub_epi8(b, _mm_cmpgt_epi8(high, last));
             }
-            upTo += static_cast<unsigned>(held >> (8 * (kindCount - 1)) & 0xff);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(items_.data()), a);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(items_.data() + capacity - 16), b);
-            count_ = static_cast<std::int8_t>(upTo);
+            count_ = static_cast<std::int8_t>(hand.cardCount());
             return;
         }
 #endif

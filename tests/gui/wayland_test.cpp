@@ -80,21 +80,18 @@ class Frames : public QObject {
         if (!exposed(w))
             return false;
         QWindow* window = w->windowHandle();
-        const auto [at, fresh] = updates_.try_emplace(window, 0);
+        const auto [at, fresh] = windows_.try_emplace(window);
         if (fresh) {
             window->installEventFilter(this);
-            connect(window, &QObject::destroyed, this, [this, window] {
-                updates_.erase(window);
-                asked_.erase(window);
-            });
+            connect(window, &QObject::destroyed, this, [this, window] { windows_.erase(window); });
         }
-        if (at->second >= 2)
+        Seen& seen = at->second;
+        if (seen.updates >= 2)
             return true;
-        if (const auto asked = asked_.find(window);
-            asked != asked_.end() && asked->second == at->second)
-            return false; // the update asked for is still to come
-        asked_[window] = at->second;
-        window->requestUpdate();
+        if (seen.asked != seen.updates) { // else the update asked for is still to come
+            seen.asked = seen.updates;
+            window->requestUpdate();
+        }
         return false;
     }
     /// After the window was drawn anew: its frames are to settle again.
@@ -103,21 +100,23 @@ class Frames : public QObject {
             forget(w->windowHandle());
     }
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::UpdateRequest && updates_.count(watched) != 0)
-            ++updates_[watched];
+        if (event->type() == QEvent::UpdateRequest && windows_.count(watched) != 0)
+            ++windows_[watched].updates;
         else if (event->type() == QEvent::Hide)
             forget(watched);
         return false;
     }
 
   private:
+    struct Seen {
+        int updates = 0;
+        int asked = -1; // the count of updates when the last one was asked for
+    };
     void forget(QObject* window) {
-        if (updates_.count(window) != 0)
-            updates_[window] = 0;
-        asked_.erase(window);
+        if (windows_.count(window) != 0)
+            windows_[window] = Seen{};
     }
-    std::map<QObject*, int> updates_;
-    std::map<QObject*, int> asked_; // the count of updates when the last one was asked for
+    std::map<QObject*, Seen> windows_;
 };
 Frames frames;
 
